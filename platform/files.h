@@ -1,0 +1,83 @@
+#pragma once
+// Files as the door and the setup program use them. Every failure is thrown
+// as a BasicError with the BASIC run-time code the error trap knows.
+//
+// Names: paths taken from configuration are DOS style; a '\' is taken as '/'.
+// Names are case-insensitive as on DOS: when the exact name does not exist, a
+// file in the same directory whose name differs only in case is used. Files
+// that the programs create get exactly the name they are given.
+//
+// Sharing between nodes uses open-file-description locks (F_OFD_SETLK) on the
+// whole file, never waiting: a lock another node holds is error 70.
+//   Share::kNone   no lock (single-node operation)
+//   Share::kRead   read lock ("shared, deny none")
+//   Share::kWrite  write lock (multi-node read/write without a sharing clause)
+// The lock lasts as long as the File is open.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/basic_error.h"
+
+namespace lt::platform {
+
+enum class Share { kNone, kRead, kWrite };
+
+enum class OpenMode {
+  kRead,       // must exist (53 / 76 otherwise)
+  kCreate,     // create or truncate, write
+  kAppend,     // create if missing, writes go to the end
+  kReadWrite,  // create if missing, random access (BASIC "RANDOM")
+  kCreateNew,  // create exclusively: throws 70 if it already exists
+};
+
+class File {
+ public:
+  File() = default;
+  static File Open(std::string_view path, OpenMode mode, Share share = Share::kNone);
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  std::uint64_t Size() const;
+  // Reads up to n bytes at offset (0-based); fewer at the end of the file.
+  std::string ReadAt(std::uint64_t offset, std::size_t n) const;
+  // Reads exactly n bytes at offset; throws 62 when the file is shorter.
+  std::string ReadExact(std::uint64_t offset, std::size_t n) const;
+  std::string ReadAll() const;
+  void WriteAt(std::uint64_t offset, std::string_view bytes);
+  void Append(std::string_view bytes);
+  void Truncate(std::uint64_t size);
+  void Sync();
+  void Close();
+  const std::string& path() const { return path_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// DOS-style name to the file system's: '\' becomes '/', and an existing entry
+// that differs only in letter case is found. A name with no such entry comes
+// back with only the slashes changed.
+std::string ResolvePath(std::string_view dos_path);
+
+bool FileExists(std::string_view path);
+void RemoveFile(std::string_view path);            // 53 when missing
+void RenameFile(std::string_view from, std::string_view to);  // replaces `to`
+// Writes a whole file through a temporary file beside it and a rename, so no
+// reader ever sees half of it.
+void WriteFileAtomic(std::string_view path, std::string_view bytes);
+
+// Splits text into lines at CR LF, LF or CR; the line ends are dropped. A last
+// line without an end counts; an empty text has no lines.
+std::vector<std::string> SplitLines(std::string_view text);
+// Reads a text file into lines (SplitLines of the whole file).
+std::vector<std::string> ReadLines(std::string_view path, Share share = Share::kNone);
+
+}  // namespace lt::platform

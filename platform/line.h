@@ -1,0 +1,47 @@
+#pragma once
+// The caller's line: the eight operations of the serial-port component that
+// the door uses, and nothing else of it.
+
+#include <cstdint>
+#include <string_view>
+
+namespace lt::platform {
+
+struct LineOpenParams {
+  int port = 0;       // the node's port value (UART address or FOSSIL port number from 1)
+  int in_out = 0;     // UART: the interrupt number; FOSSIL: the in/out word
+  int data_bits = 0;  // 0: as the BBS left it
+  int parity = 0;
+  long speed = 0;     // 0: leave the line's speed as found
+  int flow = 3;       // 3: XON/XOFF and RTS/CTS
+  bool fossil = false;
+};
+
+class Line {
+ public:
+  virtual ~Line() = default;
+  // Opens the port. Returns the in/out word as the driver leaves it: for a
+  // FOSSIL open, 0x1954 when the driver is present; for a UART open, the
+  // in/out word unchanged (a UART open gives no answer). Throws BasicError 57
+  // when a device named for the port cannot be opened.
+  virtual int Open(const LineOpenParams& params) = 0;
+  // 1: when the carrier is gone, sends give up quietly instead of failing.
+  virtual void SetCarrierMode(int mode) = 0;
+  // Sends every byte in order; nothing happens when no port is open.
+  virtual void Send(std::string_view bytes) = 0;
+  // True when at least one received byte is waiting.
+  virtual bool DataWaiting() = 0;
+  // The next received byte; only called after DataWaiting said yes.
+  virtual std::uint8_t ReadByte() = 0;
+  // True when the carrier is gone; false when no port is open.
+  virtual bool CarrierLost() = 0;
+  // Discards every waiting received byte.
+  virtual void FlushInput() = 0;
+  // Gives the port back as it was found.
+  virtual void Close() = 0;
+  // A descriptor that becomes readable when a byte may arrive or the carrier
+  // changes (for poll), or -1 when there is none.
+  virtual int PollFd() const { return -1; }
+};
+
+}  // namespace lt::platform

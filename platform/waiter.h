@@ -1,0 +1,16 @@
+#pragma once
+// How the programs wait. Nothing ever spins: every wait for a key, a pause or
+// a chat blocks here until input may have arrived or the time is up.
+
+namespace lt::platform {
+
+class Waiter {
+ public:
+  virtual ~Waiter() = default;
+  // Shows the local screen (Presenter::Present), then sleeps until the line or
+  // the keyboard may have input, or until `seconds` have passed (0 or less:
+  // only presents and returns). May return early; callers re-check.
+  virtual void Wait(double seconds) = 0;
+};
+
+}  // namespace lt::platform

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what building and testing Lettertide needs (Debian packages).
+# Does nothing when everything is already there.
+set -euo pipefail
+pkgs=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev faketime tmux)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
+fi
