@@ -11,6 +11,10 @@ class Waiter {
   // the keyboard may have input, or until `seconds` have passed (0 or less:
   // only presents and returns). May return early; callers re-check.
   virtual void Wait(double seconds) = 0;
+  // Shows the local screen, then sleeps `seconds` without watching any input
+  // (for pauses that no key may cut short: input left unread must not wake
+  // the program over and over).
+  virtual void Sleep(double seconds) = 0;
 };
 
 }  // namespace lt::platform
