@@ -12,7 +12,15 @@
 //   Share::kNone   no lock (single-node operation)
 //   Share::kRead   read lock ("shared, deny none")
 //   Share::kWrite  write lock (multi-node read/write without a sharing clause)
-// The lock lasts as long as the File is open.
+// The lock lasts as long as the File is open. Being a lock of the open file
+// description, it also keeps out another File of this same process.
+//
+// Every mode that writes opens the file for reading and writing, so that
+// either lock can be taken. kCreate empties the file only once its lock is
+// held: a node refused with 70 leaves the other node's data intact. kRead
+// with Share::kWrite opens read/write for the write lock; on a file that may
+// only be read it falls back to a read lock, which still keeps writers out.
+// Descriptors are close-on-exec.
 
 #include <cstdint>
 #include <string>
@@ -64,14 +72,18 @@ class File {
 
 // DOS-style name to the file system's: '\' becomes '/', and an existing entry
 // that differs only in letter case is found. A name with no such entry comes
-// back with only the slashes changed.
+// back with only the slashes changed (from the first missing component on,
+// the rest is kept as written). A drive letter "X:" is not interpreted.
 std::string ResolvePath(std::string_view dos_path);
 
+// True for an existing entry that is not a directory (same name lookup).
 bool FileExists(std::string_view path);
-void RemoveFile(std::string_view path);            // 53 when missing
+void RemoveFile(std::string_view path);                       // 53 when missing
 void RenameFile(std::string_view from, std::string_view to);  // replaces `to`
 // Writes a whole file through a temporary file beside it and a rename, so no
-// reader ever sees half of it.
+// reader ever sees half of it. The temporary is fsynced before the rename and
+// removed on any failure; a replaced file keeps its permission bits, and a
+// symbolic link in the target's place keeps pointing at the file replaced.
 void WriteFileAtomic(std::string_view path, std::string_view bytes);
 
 // Splits text into lines at CR LF, LF or CR; the line ends are dropped. A last

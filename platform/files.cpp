@@ -1,0 +1,481 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace lt::platform {
+
+namespace {
+
+constexpr std::uint64_t kMaxOffset = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+
+[[noreturn]] void Fail(int code, std::string_view path, std::string_view why) {
+  std::string what(path);
+  what += ": ";
+  what += why;
+  what += " (error " + std::to_string(code) + ")";
+  throw BasicError(code, what);
+}
+
+[[noreturn]] void FailErrno(int err, std::string_view path, bool missing_directory = false) {
+  Fail(ErrnoToBasic(err, missing_directory), path, std::strerror(err));
+}
+
+// An empty name, or one with a NUL inside, names no file (64).
+void CheckName(std::string_view path) {
+  if (path.empty()) Fail(error_code::kBadFileName, path, "empty file name");
+  if (path.find('\0') != std::string_view::npos) {
+    Fail(error_code::kBadFileName, "(name with NUL)", "bad file name");
+  }
+}
+
+std::string MapSlashes(std::string_view dos_path) {
+  std::string p(dos_path);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  return p;
+}
+
+// The directory part of a name: "." for a bare name, "/" for "/x".
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// True when the directory part of `path` is missing or is not a directory:
+// that is "path not found" (76) rather than "file not found" (53).
+bool DirectoryMissing(const std::string& path) {
+  struct stat st {};
+  return ::stat(DirectoryOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
+[[noreturn]] void FailPathErrno(int err, const std::string& path) {
+  const bool missing = (err == ENOENT || err == ENOTDIR) && DirectoryMissing(path);
+  FailErrno(err, path, missing);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The entry of `dir` whose name equals `name` but for letter case; when there
+// are several, the smallest name, so that every node picks the same file.
+// Empty when there is none (or the directory cannot be read).
+std::string FindCaseVariant(const std::string& dir, std::string_view name) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return {};
+  std::string best;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view entry(e->d_name);
+    if (entry == "." || entry == "..") continue;
+    if (EqualsIgnoringCase(entry, name) && (best.empty() || entry < best)) best = entry;
+  }
+  ::closedir(d);
+  return best;
+}
+
+// Owns a descriptor until it is released into a File.
+class FdGuard {
+ public:
+  explicit FdGuard(int fd) : fd_(fd) {}
+  FdGuard(const FdGuard&) = delete;
+  FdGuard& operator=(const FdGuard&) = delete;
+  ~FdGuard() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+int OpenRetrying(const std::string& path, int flags, mode_t mode = 0666) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+void CheckOffset(std::uint64_t offset, std::uint64_t length, const std::string& path) {
+  if (offset > kMaxOffset || length > kMaxOffset - offset) {
+    Fail(error_code::kBadRecordNumber, path, "offset out of range");
+  }
+}
+
+// Writes all of `bytes` at `offset`, or at the end when `offset` is negative.
+void WriteAll(int fd, const std::string& path, std::string_view bytes, off_t offset) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = offset < 0 ? ::write(fd, bytes.data() + done, bytes.size() - done)
+                                 : ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                            offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FailErrno(errno, path);
+    }
+    if (n == 0) FailErrno(ENOSPC, path);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+// ---- File -------------------------------------------------------------------
+
+File File::Open(std::string_view path, OpenMode mode, Share share) {
+  CheckName(path);
+  const std::string resolved = ResolvePath(path);
+  if (resolved.back() == '/') Fail(error_code::kBadFileName, resolved, "no file name");
+
+  // Write modes open read/write so that either kind of lock can be taken.
+  // kCreate does not truncate on open: the file is emptied only once the lock
+  // is ours, so a node that cannot have the lock never destroys the data
+  // another node is using.
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  switch (mode) {
+    case OpenMode::kRead:
+      flags |= share == Share::kWrite ? O_RDWR : O_RDONLY;
+      break;
+    case OpenMode::kCreate:
+    case OpenMode::kReadWrite:
+      flags |= O_RDWR | O_CREAT;
+      break;
+    case OpenMode::kAppend:
+      flags |= O_RDWR | O_CREAT | O_APPEND;
+      break;
+    case OpenMode::kCreateNew:
+      flags |= O_RDWR | O_CREAT | O_EXCL;
+      break;
+  }
+
+  int fd = OpenRetrying(resolved, flags);
+  short lock_type = share == Share::kRead ? F_RDLCK : F_WRLCK;
+  if (fd < 0 && mode == OpenMode::kRead && share == Share::kWrite &&
+      (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    // A file we may only read: a read lock keeps every writer out, which is
+    // all the exclusive open of a reader is for.
+    fd = OpenRetrying(resolved, (flags & ~O_RDWR) | O_RDONLY);
+    lock_type = F_RDLCK;
+  }
+  if (fd < 0) FailPathErrno(errno, resolved);
+  FdGuard guard(fd);
+
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) FailErrno(errno, resolved);
+  if (S_ISDIR(st.st_mode)) FailErrno(EISDIR, resolved);
+  // Opened without blocking (a FIFO in the place of a data file must not hang
+  // the door); from here on I/O blocks normally.
+  const int fl = ::fcntl(fd, F_GETFL);
+  if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+
+  if (share != Share::kNone) {
+    struct flock lock {};
+    lock.l_type = lock_type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // the whole file, however long it grows
+    lock.l_pid = 0;  // required by open-file-description locks
+    int rc;
+    do {
+      rc = ::fcntl(fd, F_OFD_SETLK, &lock);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      if (errno == EAGAIN || errno == EACCES) {
+        Fail(error_code::kPermissionDenied, resolved, "locked by another node");
+      }
+      FailErrno(errno, resolved);
+    }
+  }
+
+  if (mode == OpenMode::kCreate && S_ISREG(st.st_mode)) {
+    int rc;
+    do {
+      rc = ::ftruncate(fd, 0);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) FailErrno(errno, resolved);
+  }
+
+  File file;
+  file.fd_ = guard.release();
+  file.path_ = resolved;
+  return file;
+}
+
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::uint64_t File::Size() const {
+  if (fd_ < 0) Fail(error_code::kBadFileNumber, path_, "file not open");
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) FailErrno(errno, path_);
+  return st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+std::string File::ReadAt(std::uint64_t offset, std::size_t n) const {
+  if (fd_ < 0) Fail(error_code::kBadFileNumber, path_, "file not open");
+  CheckOffset(offset, 0, path_);
+  if (n == 0) return {};
+  // Never allocate more than the file holds (a bad length from a record must
+  // not exhaust memory).
+  const std::uint64_t size = Size();
+  if (offset >= size) return {};
+  n = static_cast<std::size_t>(std::min<std::uint64_t>(n, size - offset));
+  std::string out(n, '\0');
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd_, out.data() + got, n - got, static_cast<off_t>(offset + got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      FailErrno(errno, path_);
+    }
+    if (r == 0) break;  // the file shrank meanwhile: a short read at the end
+    got += static_cast<std::size_t>(r);
+  }
+  out.resize(got);
+  return out;
+}
+
+std::string File::ReadExact(std::uint64_t offset, std::size_t n) const {
+  std::string out = ReadAt(offset, n);
+  if (out.size() < n) Fail(error_code::kInputPastEnd, path_, "input past end of file");
+  return out;
+}
+
+std::string File::ReadAll() const {
+  if (fd_ < 0) Fail(error_code::kBadFileNumber, path_, "file not open");
+  std::string out;
+  out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(Size(), 1u << 26)));
+  char buf[65536];
+  for (;;) {
+    const ssize_t r = ::pread(fd_, buf, sizeof buf, static_cast<off_t>(out.size()));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      FailErrno(errno, path_);
+    }
+    if (r == 0) break;
+    out.append(buf, static_cast<std::size_t>(r));
+  }
+  return out;
+}
+
+void File::WriteAt(std::uint64_t offset, std::string_view bytes) {
+  if (fd_ < 0) Fail(error_code::kBadFileNumber, path_, "file not open");
+  CheckOffset(offset, bytes.size(), path_);
+  WriteAll(fd_, path_, bytes, static_cast<off_t>(offset));
+}
+
+void File::Append(std::string_view bytes) {
+  if (fd_ < 0) Fail(error_code::kBadFileNumber, path_, "file not open");
+  if (::lseek(fd_, 0, SEEK_END) < 0) FailErrno(errno, path_);
+  WriteAll(fd_, path_, bytes, -1);
+}
+
+void File::Truncate(std::uint64_t size) {
+  if (fd_ < 0) Fail(error_code::kBadFileNumber, path_, "file not open");
+  CheckOffset(size, 0, path_);
+  int rc;
+  do {
+    rc = ::ftruncate(fd_, static_cast<off_t>(size));
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) FailErrno(errno, path_);
+}
+
+void File::Sync() {
+  if (fd_ < 0) Fail(error_code::kBadFileNumber, path_, "file not open");
+  // EINVAL: a device or pipe that has nothing to flush.
+  if (::fsync(fd_) != 0 && errno != EINVAL) FailErrno(errno, path_);
+}
+
+void File::Close() {
+  if (fd_ < 0) return;
+  const int fd = std::exchange(fd_, -1);
+  // The descriptor is gone even when close reports an error; EINTR is not a
+  // failure on Linux. Any other error (a lost write on a network share) is.
+  if (::close(fd) != 0 && errno != EINTR) FailErrno(errno, path_);
+}
+
+// ---- names ------------------------------------------------------------------
+
+std::string ResolvePath(std::string_view dos_path) {
+  const std::string p = MapSlashes(dos_path);
+  if (p.empty() || p.find('\0') != std::string::npos) return p;
+
+  std::string out;
+  std::size_t i = 0;
+  if (p[0] == '/') {
+    out = "/";
+    i = 1;
+  }
+  bool resolving = true;
+  for (;;) {
+    std::size_t j = p.find('/', i);
+    if (j == std::string::npos) j = p.size();
+    std::string comp = p.substr(i, j - i);
+    if (resolving && !comp.empty() && comp != "." && comp != "..") {
+      struct stat st {};
+      if (::lstat((out + comp).c_str(), &st) != 0) {
+        std::string variant;
+        if (errno == ENOENT) variant = FindCaseVariant(out.empty() ? "." : out, comp);
+        if (variant.empty()) {
+          resolving = false;  // nothing further down can exist
+        } else {
+          comp = std::move(variant);
+        }
+      }
+    }
+    out += comp;
+    if (j == p.size()) break;
+    out += '/';
+    i = j + 1;
+  }
+  return out;
+}
+
+bool FileExists(std::string_view path) {
+  if (path.empty() || path.find('\0') != std::string_view::npos) return false;
+  struct stat st {};
+  return ::stat(ResolvePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+void RemoveFile(std::string_view path) {
+  CheckName(path);
+  const std::string resolved = ResolvePath(path);
+  if (::unlink(resolved.c_str()) != 0) FailPathErrno(errno, resolved);
+}
+
+void RenameFile(std::string_view from, std::string_view to) {
+  CheckName(from);
+  CheckName(to);
+  const std::string src = ResolvePath(from);
+  const std::string dst = ResolvePath(to);
+  if (::rename(src.c_str(), dst.c_str()) == 0) return;
+  const int err = errno;
+  if (err == ENOENT || err == ENOTDIR) {
+    struct stat st {};
+    if (::lstat(src.c_str(), &st) != 0) FailPathErrno(err, src);
+    FailErrno(err, dst, true);  // the source is there: the target's directory is not
+  }
+  FailErrno(err, dst);
+}
+
+void WriteFileAtomic(std::string_view path, std::string_view bytes) {
+  CheckName(path);
+  std::string target = ResolvePath(path);
+  if (target.back() == '/') Fail(error_code::kBadFileName, target, "no file name");
+
+  // A symbolic link the sysop put in place keeps pointing at the real file:
+  // that file is the one replaced.
+  struct stat lst {};
+  if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+
+  const std::string dir = DirectoryOf(target);
+  const std::string stem = (dir == "/" ? "/" : dir + "/") + "." + BaseOf(target) + ".~";
+  static unsigned counter = 0;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = stem + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    const int err = errno;
+    FailErrno(err, target, (err == ENOENT || err == ENOTDIR) && DirectoryMissing(target));
+  }
+
+  try {
+    FdGuard guard(fd);
+    // A replaced file keeps its permissions; a new one gets the umask's.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      ::fchmod(fd, st.st_mode & 07777);
+    }
+    WriteAll(fd, temp, bytes, 0);
+    if (::fsync(fd) != 0) FailErrno(errno, target);
+    if (::close(guard.release()) != 0 && errno != EINTR) FailErrno(errno, target);
+    if (::rename(temp.c_str(), target.c_str()) != 0) FailErrno(errno, target);
+  } catch (...) {
+    ::unlink(temp.c_str());
+    throw;
+  }
+
+  // Make the rename itself durable; a directory that cannot be synced is no
+  // reason to fail a write that has already taken place.
+  const int dfd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+// ---- text -------------------------------------------------------------------
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.emplace_back(text.substr(start, i - start));
+      ++i;
+      if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
+      start = i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+std::vector<std::string> ReadLines(std::string_view path, Share share) {
+  File file = File::Open(path, OpenMode::kRead, share);
+  return SplitLines(file.ReadAll());
+}
+
+}  // namespace lt::platform

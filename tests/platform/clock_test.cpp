@@ -1,0 +1,92 @@
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace lt::platform {
+namespace {
+
+std::string LocalDate(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
+  return text;
+}
+
+long LocalSeconds(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm.tm_hour * 3600L + tm.tm_min * 60L + tm.tm_sec;
+}
+
+TEST(SystemClockTest, AgreesWithLocalTime) {
+  SystemClock clock;
+  const std::time_t before = std::time(nullptr);
+  const double seconds = clock.Seconds();
+  const std::string date = clock.Date();
+  const std::time_t after = std::time(nullptr);
+  if (LocalDate(before) != LocalDate(after)) GTEST_SKIP() << "ran across midnight";
+
+  EXPECT_EQ(date, LocalDate(before));
+  EXPECT_GE(seconds, static_cast<double>(LocalSeconds(before)));
+  EXPECT_LT(seconds, static_cast<double>(LocalSeconds(after) + 1));
+  EXPECT_GE(seconds, 0.0);
+  EXPECT_LT(seconds, 86400.0);
+}
+
+// Run only under faketime, by the test below: the clock must follow the
+// shifted wall clock (it is what end-to-end tests rely on).
+TEST(SystemClockTest, DISABLED_FaketimeProbe) {
+  SystemClock clock;
+  EXPECT_EQ(clock.Date(), "03-31-2026");
+  const double s = clock.Seconds();
+  EXPECT_GE(s, 23 * 3600 + 59 * 60 + 30.0);
+  EXPECT_LT(s, 86400.0);
+  EXPECT_NE(s, static_cast<double>(static_cast<long>(s)));  // carries a fraction
+}
+
+TEST(SystemClockTest, FollowsAShiftedWallClock) {
+  if (std::system("command -v faketime >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "faketime not installed";
+  }
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = '\0';
+  const std::string cmd =
+      "ASAN_OPTIONS=verify_asan_link_order=0 "
+      "faketime -f '@2026-03-31 23:59:30' '" +
+      std::string(self) +
+      "' --gtest_also_run_disabled_tests "
+      "--gtest_filter=SystemClockTest.DISABLED_FaketimeProbe >/dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(TimeFormatTest, TruncatesToTheSecondAndWrapsTheDay) {
+  struct Case {
+    double seconds;
+    const char* hh_mm;
+    const char* hh_mm_ss;
+  } cases[] = {
+      {3725.9, "01:02", "01:02:05"},   {0.0, "00:00", "00:00:00"},
+      {59.999, "00:00", "00:00:59"},   {43200.0, "12:00", "12:00:00"},
+      {86399.99, "23:59", "23:59:59"}, {86400.0 + 61, "00:01", "00:01:01"},
+      {-1.0, "23:59", "23:59:59"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TimeHhMm(c.seconds), c.hh_mm) << c.seconds;
+    EXPECT_EQ(TimeHhMmSs(c.seconds), c.hh_mm_ss) << c.seconds;
+  }
+}
+
+}  // namespace
+}  // namespace lt::platform
