@@ -1,0 +1,77 @@
+#pragma once
+// The BBS drop file: the door takes the caller's name, the minutes left, ANSI
+// graphics, whether the caller sits at the local console, and the connect
+// speed from it. Five layouts, chosen by the configured drop-file name alone
+// (upper-cased for the four fixed names, as stored for DORINFO):
+//
+//   CALLINFO.BBS  name: line 1.  minutes: number in line 5.
+//                 ANSI: line 6 == "COLOR".  local: line 28 == "LOCAL".
+//                 speed: code in line 2: 0 "2400", 1 "300", 2 "1200", 3 "9600",
+//                 4 "19200", 5 "LOCAL", 6 "38400", 7 "57400", other codes none.
+//   SFDOORS.DAT   name: line 2.  minutes: number in line 7.
+//                 ANSI: line 10 trimmed and upper-cased is "TRUE".
+//                 local: number in line 5 is 0.  speed: line 5 trimmed.
+//   DOOR.SYS      name: line 10; with ALIAS line 36 when it is not blank.
+//                 minutes: number in line 19.  ANSI: line 20 == "GR".
+//                 local: line 1 == "COM0:".  speed: line 2 trimmed.
+//   CHAIN.TXT     name: line 3; with ALIAS line 2 when it is not blank.
+//                 minutes: number in line 16 (seconds) / 60, truncated.
+//                 ANSI: number in line 14 is 1.  local: line 20 == "KB".
+//                 speed: line 20 trimmed.
+//   DORINFO*      name: line 7 trimmed, a blank, line 8 trimmed.
+//                 minutes: number in line 12.  ANSI: line 10 != "0".
+//                 local: line 4 == "COM0".  speed: line 5 up to its first
+//                 blank, trimmed; a line 5 without a blank is a failure.
+//
+// "==" compares the whole line exactly. Lines are taken whole unless trimmed
+// above; lines missing from a short file read as empty; only the first 60
+// lines of a file count. A "number" is the line's BASIC VAL; minutes and the
+// speed code are rounded (a half to the even neighbour), minutes into a
+// 16-bit integer. A local caller gets the speed "Local".
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lt::doorkit {
+
+inline constexpr std::size_t kMaxDropLines = 60;
+// The BASIC failure of a DORINFO speed line without a blank ("illegal
+// function call"); it is raised after the minutes are known.
+inline constexpr int kDropSpeedLineError = 5;
+
+enum class DropLayout { kCallInfo, kSfDoors, kDoorSys, kChainTxt, kDorInfo, kUnknown };
+
+// Which layout a configured drop-file name selects: the four fixed names in
+// any case, else a name whose first seven characters are "DORINFO" exactly
+// as stored (so "dorinfo1.def" is not recognised).
+DropLayout DropLayoutOf(std::string_view drop_file_name);
+
+struct DropInfo {
+  // False for a drop-file name of no known layout (start-up stage 10); the
+  // other members are then left as they are.
+  bool recognised = false;
+  // The caller's name as the layout gives it; start-up upper-cases and trims it.
+  std::string UserName;
+  // The caller's minutes before SetTimes caps them at 99.
+  int Minutes = 0;
+  // 1 when the caller has ANSI graphics, else 0.
+  int DisplayMode = 0;
+  bool LocalMode = false;
+  std::string ConnectSpeed;
+  // DORINFO with a speed line that holds no blank, for a caller who is not at
+  // the local console: start-up must fail with kDropSpeedLineError after it
+  // has passed Minutes to SetTimes (stage 8). ConnectSpeed is empty then.
+  bool speed_line_failed = false;
+};
+
+// Applies the layout chosen by `drop_file_name` to the lines of the drop file
+// (line 1 first). `alias` is the ALIAS command word.
+DropInfo ReadDropFile(std::string_view drop_file_name, const std::vector<std::string>& lines,
+                      bool alias);
+
+// The lines of a drop file's text (CR LF, LF or CR line ends), at most 60;
+// the rest of the file is ignored.
+std::vector<std::string> TakeDropLines(std::string_view text);
+
+}  // namespace lt::doorkit
