@@ -1,0 +1,55 @@
+#include "platform/poll_waiter.h"
+
+#include <poll.h>
+#include <time.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+
+namespace lt::platform {
+
+int TimeoutMillis(double seconds) {
+  if (!(seconds > 0)) return 0;  // also NaN
+  // The small allowance keeps a product such as 0.2 * 1000 that lands a hair
+  // above a whole number from being rounded up a further millisecond.
+  const double ms = std::ceil(seconds * 1000.0 - 1e-6);
+  if (ms >= static_cast<double>(INT_MAX)) return INT_MAX;
+  return ms < 1.0 ? 1 : static_cast<int>(ms);
+}
+
+void PollWaiter::Wait(double seconds) {
+  presenter_.Present(screen_);
+  const int timeout = TimeoutMillis(seconds);
+  if (timeout == 0) return;
+
+  pollfd fds[2];
+  nfds_t count = 0;
+  for (int fd : {keyboard_.PollFd(), line_.PollFd()}) {
+    if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
+  }
+  // With no descriptor poll() is a plain sleep of `timeout`. An error or a
+  // signal ends the wait; the caller checks again anyway.
+  (void)::poll(count > 0 ? fds : nullptr, count, timeout);
+}
+
+void PollWaiter::Sleep(double seconds) {
+  presenter_.Present(screen_);
+  const int timeout = TimeoutMillis(seconds);
+  if (timeout == 0) return;
+
+  // Sleep to an absolute deadline, so an interrupted sleep resumes for the
+  // time that is left rather than starting over or ending early.
+  timespec deadline{};
+  ::clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += timeout / 1000;
+  deadline.tv_nsec += static_cast<long>(timeout % 1000) * 1000000L;
+  if (deadline.tv_nsec >= 1000000000L) {
+    deadline.tv_sec += 1;
+    deadline.tv_nsec -= 1000000000L;
+  }
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace lt::platform

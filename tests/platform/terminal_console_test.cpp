@@ -1,0 +1,193 @@
+// The terminal console on a real terminal: this test program runs itself in
+// a detached tmux session (80 x 25), draws a model there, and reads back what
+// tmux shows and which keys arrived when tmux typed them.
+
+#include "platform/terminal_console.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/poll_waiter.h"
+
+namespace lt::platform {
+namespace {
+
+constexpr const char* kChildVariable = "LT_CONSOLE_TEST_OUT";
+
+std::string Hex(const std::string& key) {
+  std::string out;
+  char buf[4];
+  for (unsigned char c : key) {
+    std::snprintf(buf, sizeof buf, "%02X", c);
+    out += buf;
+  }
+  return out;
+}
+
+class NoLine final : public Line {
+ public:
+  int Open(const LineOpenParams&) override { return 0; }
+  void SetCarrierMode(int) override {}
+  void Send(std::string_view) override {}
+  bool DataWaiting() override { return false; }
+  std::uint8_t ReadByte() override { return 0; }
+  bool CarrierLost() override { return false; }
+  void FlushInput() override {}
+  void Close() override {}
+};
+
+TEST(TerminalConsole, RefusesANonTerminal) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  EXPECT_EQ(TerminalConsole::Open(fds[0], fds[1]), nullptr);
+  close(fds[0]);
+  close(fds[1]);
+}
+
+// The program that runs inside tmux. It draws, writes "ready", then records
+// every key as hex, one to a line, until "q" (or a time limit), then "end".
+TEST(TerminalConsoleChild, Run) {
+  const char* out_path = std::getenv(kChildVariable);
+  if (out_path == nullptr) GTEST_SKIP() << "runs only inside the tmux test";
+  std::ofstream out(out_path);
+  auto console = TerminalConsole::Open();
+  if (console == nullptr) {
+    out << "no console\n";
+    return;
+  }
+  TextScreen screen;
+  screen.PutText(1, 1, "Hello \xC9\xCD\xBB", 0x1E);  // box corners in yellow on blue
+  screen.PutText(2, 1, "plain", 0x07);
+  screen.Put(25, 80, Cell{'Z', 0x4F});
+  screen.MoveCursor(3, 5);
+  NoLine line;
+  PollWaiter waiter(*console, screen, *console, line);
+  waiter.Wait(0);
+  out << (console->HasColour() ? "colour" : "mono") << "\nready\n" << std::flush;
+
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
+    const std::string key = console->ReadKey();
+    if (key.empty()) {
+      waiter.Wait(0.5);
+      continue;
+    }
+    if (key == "q") break;
+    out << Hex(key) << "\n" << std::flush;
+  }
+  console->Close();
+  out << "end\n";
+}
+
+class Tmux {
+ public:
+  Tmux() : socket_("lt-console-" + std::to_string(getpid())) {}
+  ~Tmux() { Run("kill-server 2>/dev/null"); }
+  int Run(const std::string& args) const {
+    return std::system(("tmux -L " + socket_ + " -f /dev/null " + args).c_str());
+  }
+  std::string Output(const std::string& args) const {
+    std::string text;
+    FILE* pipe = popen(("tmux -L " + socket_ + " -f /dev/null " + args).c_str(), "r");
+    if (pipe == nullptr) return text;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
+    pclose(pipe);
+    return text;
+  }
+
+ private:
+  std::string socket_;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WaitFor(const std::string& path, const std::string& marker) {
+  for (int i = 0; i < 250; ++i) {
+    if (ReadFile(path).find(marker) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST(TerminalConsole, DrawsTheModelAndReadsPcKeysUnderTmux) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux not installed";
+  char dir[] = "/tmp/lt-console-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string out_path = std::string(dir) + "/keys";
+  char self[4096];
+  const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(len, 0);
+  self[len] = '\0';
+
+  Tmux tmux;
+  ASSERT_EQ(tmux.Run("new-session -d -s t -x 80 -y 25 'env " + std::string(kChildVariable) + "=" +
+                     out_path + " TERM=tmux-256color ASAN_OPTIONS=detect_leaks=0 " + self +
+                     " --gtest_filter=TerminalConsoleChild.Run'"),
+            0);
+  ASSERT_TRUE(WaitFor(out_path, "ready")) << ReadFile(out_path);
+
+  // What tmux shows: the glyphs, the colours, the cursor.
+  const std::string text = tmux.Output("capture-pane -p -t t");
+  EXPECT_EQ(text.substr(0, text.find('\n')), "Hello \u2554\u2550\u2557");
+  EXPECT_NE(text.find("\nplain\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.rfind('Z')), "Z\n");  // the bottom right cell
+  const std::string styled = tmux.Output("capture-pane -p -e -t t");
+  const std::string first_row = styled.substr(0, styled.find('\n'));
+  EXPECT_NE(first_row.find("93"), std::string::npos) << first_row;  // bright yellow
+  EXPECT_NE(first_row.find("44"), std::string::npos) << first_row;  // on blue
+  EXPECT_EQ(tmux.Output("display -p -t t '#{cursor_x},#{cursor_y}'"), "4,2\n");
+
+  // Smaller than the PC's screen: what fits is shown. Back to full size: all
+  // of it is drawn again (the child presents every half second).
+  tmux.Run("resize-window -t t -x 60 -y 20");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  const std::string small = tmux.Output("capture-pane -p -t t");
+  EXPECT_EQ(small.substr(0, small.find('\n')), "Hello \u2554\u2550\u2557");
+  EXPECT_EQ(small.find('Z'), std::string::npos);
+  tmux.Run("resize-window -t t -x 80 -y 25");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  const std::string full = tmux.Output("capture-pane -p -t t");
+  EXPECT_EQ(full.substr(full.rfind('\n', full.size() - 2) + 1), std::string(79, ' ') + "Z\n");
+
+  // Keys, each sent on its own; Esc alone needs the escape delay to pass.
+  const char* keys[] = {"F1",  "F10",   "C-F4",  "C-F7", "M-k", "M-C",    "Up",    "Left", "Home",
+                        "End", "PPage", "NPage", "IC",   "DC",  "BSpace", "Enter", "Tab",  "a"};
+  for (const char* key : keys) {
+    tmux.Run(std::string("send-keys -t t ") + key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  tmux.Run("send-keys -t t Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tmux.Run("send-keys -t t C-Left");
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  tmux.Run("send-keys -t t q");
+  ASSERT_TRUE(WaitFor(out_path, "end")) << ReadFile(out_path);
+
+  EXPECT_EQ(ReadFile(out_path),
+            "colour\nready\n"
+            "003B\n0044\n0061\n0064\n0025\n002E\n"  // F1 F10 Ctrl-F4 Ctrl-F7 Alt-K Alt-C
+            "0048\n004B\n0047\n004F\n0049\n0051\n0052\n0053\n"
+            "08\n0D\n09\n61\n1B\n0073\n"
+            "end\n");
+  std::remove(out_path.c_str());
+  rmdir(dir);
+}
+
+}  // namespace
+}  // namespace lt::platform
