@@ -72,7 +72,8 @@ class TextScreen {
   void SetBackground(int bg);  // 0..15 (8..15 carry blink); keeps the foreground
 
   // The text window: rows top..bottom, full width. Writing, new lines and
-  // clearing of the window happen inside it. Out-of-range values are clamped.
+  // clearing of the window happen inside it. Out-of-range values are clamped;
+  // a top below the bottom (after clamping) keeps the window as it was.
   void SetWindow(int top, int bottom);
 
   // Moves the cursor (clamped to the screen).
@@ -84,11 +85,16 @@ class TextScreen {
   // output does: each byte is drawn as its CP437 glyph and the cursor moves
   // right; past column 80 it wraps to column 1 of the next row; past the
   // window's last row the window scrolls up one line (blank line in the current
-  // attribute). Control bytes act instead of being drawn:
+  // attribute). The wrap waits for the next character drawn: a byte written in
+  // column 80 leaves the cursor there, so a full 80-column line followed by a
+  // new line advances one row, and a write to the bottom right corner of the
+  // window does not scroll it. Control bytes act instead of being drawn:
   //   07h bell (counted, not drawn), 0Dh carriage return (column 1 of the
   //   same row), 0Ah line feed (column 1 of the next row, scrolling the window
   //   on its last row), 1Ch cursor right, 1Dh cursor left, 1Eh cursor up,
-  //   1Fh cursor down (these four stay inside the window and never scroll).
+  //   1Fh cursor down (these four stay inside the window and never scroll;
+  //   right and left run on to the next / previous row of the window).
+  // A line feed on row 25 below the window keeps the cursor on row 25.
   void Write(std::string_view bytes);
   // Puts one cell with no cursor movement and no control meaning (direct
   // screen write, as the setup program uses).
@@ -109,7 +115,8 @@ class TextScreen {
   // The BIOS scroll of a rectangle (functions 06h/07h): moves the rectangle's
   // contents up (ScrollUp) or down (ScrollDown) by `lines`, blank lines in
   // `attr` coming in. lines == 0, or lines >= the rectangle's height, blanks
-  // the whole rectangle. Corners are clipped to the screen; a rectangle whose
+  // the whole rectangle (so does a negative count). The height is that of the
+  // rectangle after clipping. Corners are clipped to the screen; a rectangle whose
   // top is below its bottom, or left right of its right, changes nothing.
   void ScrollUp(int top, int left, int bottom, int right, int lines, std::uint8_t attr);
   void ScrollDown(int top, int left, int bottom, int right, int lines, std::uint8_t attr);
@@ -122,7 +129,7 @@ class TextScreen {
   Region Save(int top, int left, int bottom, int right) const;
   void Restore(const Region& region);
 
-  // --- dirty tracking, for presenters ---
+  // --- dirty tracking, for presenters (a new screen has every row dirty) ---
   bool RowDirty(int row) const;
   bool AnyDirty() const { return dirty_.any(); }
   void ClearDirty() { dirty_.reset(); }
@@ -145,6 +152,8 @@ class TextScreen {
   Cell& Ref(int row, int col) { return cells_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))]; }
   void Touch(int row);
   void Touch(int top, int bottom);
+  void LineFeed();
+  void DrawAtCursor(std::uint8_t ch);
 
   std::array<Cell, kRows * kCols> cells_{};
   std::bitset<kRows> dirty_;
@@ -154,6 +163,9 @@ class TextScreen {
   std::uint8_t attr_ = 0x07;
   int window_top_ = 1, window_bottom_ = kRows;
   unsigned bells_ = 0;
+  // A byte was drawn in column 80; the wrap comes with the next one. Not part
+  // of ==, which compares what is seen.
+  bool wrap_pending_ = false;
 };
 
 }  // namespace lt::platform
