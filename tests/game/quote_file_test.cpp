@@ -1,0 +1,221 @@
+#include "game/quote_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numeric>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/basic_error.h"
+
+namespace lt::game {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::BasicError;
+using platform::Share;
+
+class QuoteFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "lt-quote-file-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+  static void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+
+  // A playable record told apart by its text field: "record 7".
+  static QuoteRecord Numbered(int n) {
+    QuoteRecord record;
+    record.text = "record " + std::to_string(n);
+    record.text.resize(30, ' ');
+    record.solution.replace(0, 4, "WORD");
+    record.pool.replace(0, 4, "WORD");
+    return record;
+  }
+  static std::string Library(int n) {
+    std::string bytes;
+    for (int i = 1; i <= n; ++i) bytes += EncodeQuoteRecord(Numbered(i));
+    return bytes;
+  }
+  // The record numbers of a library written by Library(), in file order.
+  static std::vector<int> Order(const std::string& bytes) {
+    std::vector<int> order;
+    for (std::size_t at = 0; at + 222 <= bytes.size(); at += 222) {
+      order.push_back(std::stoi(bytes.substr(at + 7, 23)));
+    }
+    return order;
+  }
+
+  fs::path dir_;
+};
+
+int CodeOf(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const BasicError& error) {
+    return error.code();
+  }
+  return 0;
+}
+
+TEST_F(QuoteFileTest, ReadsTheRecordOfTheDay) {
+  const std::string qts = PathOf("LETRTIDE.QTS");
+  WriteBytes(qts, Library(3));
+  EXPECT_EQ(ReadQuoteRecord(qts, 1, Share::kRead), Numbered(1));
+  EXPECT_EQ(ReadQuoteRecord(qts, 3, Share::kNone), Numbered(3));
+  EXPECT_EQ(CountQuoteRecords(qts), 3);
+}
+
+TEST_F(QuoteFileTest, ARecordBeyondTheEndIsAFileError) {
+  const std::string qts = PathOf("LETRTIDE.QTS");
+  WriteBytes(qts, Library(3) + std::string(100, 'A'));  // and a partial fourth
+  EXPECT_EQ(CodeOf([&] { ReadQuoteRecord(qts, 4, Share::kRead); }), 62);
+  EXPECT_EQ(CodeOf([&] { ReadQuoteRecord(qts, 31, Share::kRead); }), 62);
+  EXPECT_EQ(CodeOf([&] { ReadQuoteRecord(qts, 0, Share::kRead); }), 63);
+  EXPECT_EQ(CodeOf([&] { ReadQuoteRecord(PathOf("NONE.QTS"), 1, Share::kRead); }), 53);
+}
+
+TEST_F(QuoteFileTest, ShuffleKeepsEveryRecordExactlyOnce) {
+  for (const int n : {31, 100}) {
+    SCOPED_TRACE(n);
+    const std::string qts = PathOf("LETRTIDE.QTS");
+    const std::string xxx = PathOf("LETRTIDE.XXX");
+    WriteBytes(qts, Library(n));
+    std::mt19937 rng(20240301);
+    std::vector<int> identity(static_cast<std::size_t>(n));
+    std::iota(identity.begin(), identity.end(), 1);
+
+    std::set<int> seen_in_month;  // records that fell on days 1..31
+    for (int month = 0; month < 3; ++month) {
+      ShuffleQuoteFile(qts, xxx, rng);
+      const std::string bytes = ReadBytes(qts);
+      ASSERT_EQ(bytes.size(), static_cast<std::size_t>(n) * 222);
+      std::vector<int> order = Order(bytes);
+      EXPECT_NE(order, identity);
+      for (int day = 0; day < 31; ++day) seen_in_month.insert(order[static_cast<std::size_t>(day)]);
+      std::sort(order.begin(), order.end());
+      EXPECT_EQ(order, identity);
+      EXPECT_EQ(ReadBytes(qts).size() % 222, 0u);
+      EXPECT_FALSE(fs::exists(xxx));
+    }
+    // Records beyond 31 come into play as days of the month.
+    if (n > 31) {
+      EXPECT_GT(*seen_in_month.rbegin(), 31);
+    }
+    // Every record still reads back whole.
+    EXPECT_TRUE(CheckQuoteFile(qts).empty());
+  }
+}
+
+TEST_F(QuoteFileTest, ShuffleReplacesAStaleShuffleFile) {
+  const std::string qts = PathOf("LETRTIDE.QTS");
+  const std::string xxx = PathOf("LETRTIDE.XXX");
+  WriteBytes(qts, Library(40));
+  // Left by an interrupted shuffle: longer than the new one and foreign.
+  WriteBytes(xxx, std::string(222 * 50, 'Z'));
+  std::mt19937 rng(7);
+  ShuffleQuoteFile(qts, xxx, rng);
+  const std::string bytes = ReadBytes(qts);
+  ASSERT_EQ(bytes.size(), 40u * 222);
+  std::vector<int> order = Order(bytes);
+  std::sort(order.begin(), order.end());
+  std::vector<int> identity(40);
+  std::iota(identity.begin(), identity.end(), 1);
+  EXPECT_EQ(order, identity);
+  EXPECT_EQ(bytes.find('Z'), std::string::npos);
+  EXPECT_FALSE(fs::exists(xxx));
+}
+
+TEST_F(QuoteFileTest, ShuffleLeavesFilesOfFewerThanTwoRecordsAsTheyAre) {
+  const std::string qts = PathOf("LETRTIDE.QTS");
+  const std::string xxx = PathOf("LETRTIDE.XXX");
+  for (const std::string& bytes : {std::string(), Library(1), Library(1) + "tail"}) {
+    WriteBytes(qts, bytes);
+    WriteBytes(xxx, "stale");
+    std::mt19937 rng(1);
+    ShuffleQuoteFile(qts, xxx, rng);  // must return: there is no second position
+    EXPECT_EQ(ReadBytes(qts), bytes);
+    EXPECT_FALSE(fs::exists(xxx));
+  }
+}
+
+TEST_F(QuoteFileTest, ShuffleCarriesWholeRecordsOnly) {
+  const std::string qts = PathOf("LETRTIDE.QTS");
+  WriteBytes(qts, Library(5) + std::string(100, 'Q'));
+  std::mt19937 rng(3);
+  ShuffleQuoteFile(qts, PathOf("LETRTIDE.XXX"), rng);
+  const std::string bytes = ReadBytes(qts);
+  EXPECT_EQ(bytes.size(), 5u * 222);
+  EXPECT_EQ(bytes.find('Q'), std::string::npos);
+}
+
+TEST_F(QuoteFileTest, ShuffleReplacesAQuoteFileWhoseNameDiffersInCase) {
+  WriteBytes(PathOf("letrtide.qts"), Library(10));
+  std::mt19937 rng(5);
+  ShuffleQuoteFile(PathOf("LETRTIDE.QTS"), PathOf("LETRTIDE.XXX"), rng);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+  ASSERT_EQ(names.size(), 1u);  // no second quote file beside the first
+  EXPECT_EQ(ReadBytes(PathOf(names[0])).size(), 10u * 222);
+}
+
+TEST_F(QuoteFileTest, ShuffleOfAMissingFileIsError53) {
+  std::mt19937 rng(5);
+  EXPECT_EQ(CodeOf([&] { ShuffleQuoteFile(PathOf("LETRTIDE.QTS"), PathOf("LETRTIDE.XXX"), rng); }),
+            53);
+  EXPECT_FALSE(fs::exists(PathOf("LETRTIDE.XXX")));
+}
+
+TEST_F(QuoteFileTest, CheckReportsRecordsPartialRecordsAndShortFiles) {
+  const std::string qts = PathOf("LETRTIDE.QTS");
+  QuoteRecord broken = Numbered(2);
+  broken.pool[1] = 'X';
+  WriteBytes(qts, EncodeQuoteRecord(Numbered(1)) + EncodeQuoteRecord(broken) + "abc");
+  const std::vector<QuoteProblem> expected = {
+      {2, 2, "pool letters X do not match grid letters O"},
+      {0, 0, "the file ends in a partial record of 3 bytes (length 447 is not a multiple of 222)"},
+      {0, 0, "the file holds 2 records; at least 31 are needed, one for every day of a month"},
+  };
+  EXPECT_EQ(CheckQuoteFile(qts), expected);
+
+  WriteBytes(qts, Library(31));
+  EXPECT_TRUE(CheckQuoteFile(qts).empty());
+  EXPECT_EQ(CodeOf([&] { CheckQuoteFile(PathOf("NONE.QTS")); }), 53);
+}
+
+TEST(ShippedQuoteFile, PassesTheCheck) {
+  const std::string qts = std::string(LT_DATA_DIR) + "/LETRTIDE.QTS";
+  const std::vector<QuoteProblem> problems = CheckQuoteFile(qts);
+  for (const QuoteProblem& problem : problems) ADD_FAILURE() << FormatQuoteProblem(problem);
+  EXPECT_GE(CountQuoteRecords(qts), 120);
+  // No two days of a month show the same puzzle.
+  std::set<std::string> solutions;
+  for (int n = 1; n <= CountQuoteRecords(qts); ++n) {
+    EXPECT_TRUE(solutions.insert(ReadQuoteRecord(qts, n, Share::kRead).solution).second)
+        << "record " << n << " repeats an earlier quotation";
+  }
+}
+
+}  // namespace
+}  // namespace lt::game

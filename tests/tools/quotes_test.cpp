@@ -1,0 +1,296 @@
+// The quotes tool, run as the build runs it.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/quote_file.h"
+#include "game/quote_record.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lt::game::kBlockCell;
+using lt::game::QuoteRecord;
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class QuotesToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "lt-quotes-tool-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+  static std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char ch : text) quoted += (ch == '\'') ? std::string("'\\''") : std::string(1, ch);
+    return quoted + "'";
+  }
+
+  ToolRun Quotes(const std::vector<std::string>& args) const {
+    std::string command = Quote(std::string(LT_TOOLS_DIR) + "/quotes/quotes");
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    command += " >" + Quote(PathOf("stdout")) + " 2>" + Quote(PathOf("stderr"));
+    ToolRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadBytes(PathOf("stdout"));
+    run.err = ReadBytes(PathOf("stderr"));
+    return run;
+  }
+
+  static void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+
+  // A list whose first quotation is `first`, made up to a month with fillers.
+  std::string ListWith(const std::string& first) const {
+    std::string list = first + "\n";
+    for (int i = 0; i < 30; ++i) list += "Haste makes waste. | Proverb\n";
+    const std::string path = PathOf("list.txt");
+    WriteBytes(path, list);
+    return path;
+  }
+
+  // Builds a list and returns its first record.
+  QuoteRecord BuildFirst(const std::string& line) {
+    const std::string out = PathOf("OUT.QTS");
+    const ToolRun run = Quotes({"build", out, ListWith(line), "--seed", "42"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return lt::game::ReadQuoteRecord(out, 1, lt::platform::Share::kNone);
+  }
+
+  fs::path dir_;
+};
+
+// Four rows of 24 written with '#' for a block.
+std::string Field(const std::vector<std::string>& rows) {
+  std::string field;
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row.size(), 24u) << row;
+    for (const char ch : row) field += (ch == '#') ? kBlockCell : ch;
+  }
+  return field;
+}
+
+std::string Column(const std::string& field, int c) {
+  std::string letters;
+  for (int r = 0; r < 4; ++r) letters += field[static_cast<std::size_t>(r * 24 + c)];
+  return letters;
+}
+
+TEST_F(QuotesToolTest, LaysWordsOutWholeCentredAndSeparatedByOneBlock) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> rows;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"Well done is better than well said. | Benjamin Franklin",
+       {"WELL#DONE#IS#BETTER#THAN",
+        "#######WELL#SAID########",
+        "########################",
+        "########################"}},
+      // A row filled to the last cell; the next word goes down whole.
+      {"Knowing others is wisdom; knowing yourself is enlightenment. | Lao Tzu",
+       {"KNOWING#OTHERS#IS#WISDOM",
+        "##KNOWING#YOURSELF#IS###",
+        "#####ENLIGHTENMENT######",
+        "########################"}},
+      // Apostrophes drop out inside words, hyphens part them, case folds.
+      {"Don't count ninety-nine chickens! | Proverb",
+       {"#DONT#COUNT#NINETY#NINE#",
+        "########CHICKENS########",
+        "########################",
+        "########################"}},
+      // All four rows in use; a 24-letter word fills a row alone.
+      {"aa bb cc dd ee ff gg hh abcdefghijklmnopqrstuvwx i j k l m n o p q r s t u v | x",
+       {"AA#BB#CC#DD#EE#FF#GG#HH#",
+        "ABCDEFGHIJKLMNOPQRSTUVWX",
+        "I#J#K#L#M#N#O#P#Q#R#S#T#",
+        "##########U#V###########"}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const QuoteRecord record = BuildFirst(c.line);
+    EXPECT_EQ(record.solution, Field(c.rows));
+    const std::string author = std::string(c.line).substr(std::string(c.line).find('|') + 2);
+    EXPECT_EQ(record.text, author + std::string(30 - author.size(), ' '));
+    EXPECT_TRUE(lt::game::CheckQuoteRecord(record).empty());
+  }
+}
+
+TEST_F(QuotesToolTest, PoolColumnsHoldTheirLettersFromTheTopInAnotherOrder) {
+  const QuoteRecord record = BuildFirst(
+      "Some are born great, some achieve greatness, and some have greatness thrust "
+      "upon them. | William Shakespeare");
+  ASSERT_TRUE(lt::game::CheckQuoteRecord(record).empty());
+  for (int c = 0; c < 24; ++c) {
+    SCOPED_TRACE(c + 1);
+    std::string grid_letters;
+    for (const char ch : Column(record.solution, c)) {
+      if (ch != kBlockCell) grid_letters += ch;
+    }
+    const std::string pool = Column(record.pool, c);
+    // Letters first, blocks below them.
+    EXPECT_EQ(pool.substr(grid_letters.size()), std::string(4 - grid_letters.size(), kBlockCell));
+    // A column of different letters never shows them in the order of the answer.
+    if (std::set<char>(grid_letters.begin(), grid_letters.end()).size() > 1) {
+      EXPECT_NE(pool.substr(0, grid_letters.size()), grid_letters);
+    }
+  }
+}
+
+TEST_F(QuotesToolTest, RefusesWhatDoesNotFitAndNamesTheLine) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"Antidisestablishmentarianism is long. | X",
+       "the word ANTIDISESTABLISHMENTARIANISM has 28 letters; a row holds 24"},
+      {"one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+       "fifteen sixteen seventeen eighteen nineteen twenty | X",
+       "the quotation needs 6 rows of 24 cells; the grid has 4"},
+      {"Catch twenty 2 fish. | X", "the quotation holds the digit '2'; write numbers out in words"},
+      {"Salt & pepper. | X",
+       "the quotation holds '&', which is neither a letter nor punctuation the list drops"},
+      {"Caf\xc3\xa9 au lait. | X", "the quotation holds byte 195"},
+      {"No author here.", "no '|' between the quotation and its author"},
+      {"Fine words. | An author whose name is far too long",
+       "the author has 36 characters; the record holds 30"},
+      {"... !!! | X", "the quotation holds no letters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string list = "# my quotations\n\nHaste makes waste. | Proverb\r\n";
+    list += c.line;
+    list += "\n";
+    for (int i = 0; i < 31; ++i) list += "Haste makes waste. | Proverb\n";
+    const std::string list_path = PathOf("list.txt");
+    WriteBytes(list_path, list);
+    const std::string out = PathOf("OUT.QTS");
+    fs::remove(out);
+    const ToolRun run = Quotes({"build", out, list_path, "--seed", "1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(list_path + ":4: " + c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+TEST_F(QuotesToolTest, RefusesAListShorterThanAMonth) {
+  std::string list;
+  for (int i = 0; i < 30; ++i) list += "Haste makes waste. | Proverb\n";
+  WriteBytes(PathOf("list.txt"), list);
+  const ToolRun run = Quotes({"build", PathOf("OUT.QTS"), PathOf("list.txt"), "--seed", "1"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("30 quotations; a quote file needs at least 31"), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(PathOf("OUT.QTS")));
+}
+
+TEST_F(QuotesToolTest, TheSameSeedGivesTheSameBytes) {
+  const std::string list = std::string(LT_SOURCE_DIR) + "/data/quotes/quotes.txt";
+  ASSERT_EQ(Quotes({"build", PathOf("A.QTS"), list, "--seed", "99"}).status, 0);
+  ASSERT_EQ(Quotes({"build", PathOf("B.QTS"), "--seed", "99", list}).status, 0);
+  ASSERT_EQ(Quotes({"build", PathOf("C.QTS"), list, "--seed", "100"}).status, 0);
+  const std::string a = ReadBytes(PathOf("A.QTS"));
+  EXPECT_GE(a.size(), 120u * 222);
+  EXPECT_EQ(a, ReadBytes(PathOf("B.QTS")));
+  // Another seed scrambles differently but lays out the same.
+  const std::string c = ReadBytes(PathOf("C.QTS"));
+  ASSERT_EQ(c.size(), a.size());
+  EXPECT_NE(a, c);
+  for (std::size_t at = 0; at < a.size(); at += 222) {
+    EXPECT_EQ(a.substr(at + 126, 96), c.substr(at + 126, 96));
+  }
+}
+
+TEST_F(QuotesToolTest, CheckReportsEveryProblemWithRecordAndColumn) {
+  const std::string qts = PathOf("OUT.QTS");
+  ASSERT_EQ(
+      Quotes({"build", qts, ListWith("Well done is better than well said. | B. F."), "--seed", "5"})
+          .status,
+      0);
+  ToolRun run = Quotes({"check", qts});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, qts + ": 31 records, no problems\n");
+
+  std::string bytes = ReadBytes(qts);
+  bytes[222 + 30 + 4] = ' ';            // record 2, pool row 1, column 5
+  bytes[5 * 222 + 126 + 24 * 3] = 'q';  // record 6, grid row 4, column 1
+  bytes += "xyz";
+  WriteBytes(qts, bytes);
+  run = Quotes({"check", qts});
+  EXPECT_EQ(run.status, 1);
+  const std::string expected =
+      qts + ": record 2, column 5: pool row 1 holds a space, not a letter A-Z or block 254\n" +
+      qts + ": record 2, column 5: pool letters none do not match grid letters A\n" + qts +
+      ": record 6, column 1: grid row 4 holds 'q' (code 113), not a letter A-Z or block 254\n" +
+      qts +
+      ": the file ends in a partial record of 3 bytes (length 6885 is not a multiple of 222)\n" +
+      qts + ": 31 records, 4 problem(s)\n";
+  EXPECT_EQ(run.out, expected);
+
+  run = Quotes({"check", PathOf("NONE.QTS")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("NONE.QTS"), std::string::npos) << run.err;
+}
+
+TEST_F(QuotesToolTest, ShowPrintsARecordReadably) {
+  const std::string qts = PathOf("OUT.QTS");
+  ASSERT_EQ(
+      Quotes({"build", qts, ListWith("Well done is better than well said. | Benjamin Franklin"),
+              "--seed", "5"})
+          .status,
+      0);
+  const ToolRun run = Quotes({"show", qts, "1"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* line :
+       {"record 1 of 31\n", "text       \"Benjamin Franklin\"\n",
+        "quotation  WELL DONE IS BETTER THAN WELL SAID\n",
+        "  row 1 W E L L # D O N E # I S # B E T T E R # T H A N\n",
+        "  row 2 # # # # # # # W E L L # S A I D # # # # # # # #\n", "no problems\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  }
+  EXPECT_EQ(Quotes({"show", qts, "32"}).status, 2);
+  EXPECT_EQ(Quotes({"show", qts, "two"}).status, 2);
+}
+
+TEST_F(QuotesToolTest, WrongArgumentsShowTheUsage) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"build", "A.QTS", "list.txt"},
+                                             {"build", "A.QTS", "list.txt", "--seed", "x"},
+                                             {"check"},
+                                             {"frobnicate", "A.QTS"}}) {
+    const ToolRun run = Quotes(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_FALSE(run.err.empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// quotes: builds, checks and shows quote files (LETRTIDE.QTS).
+//
+//   quotes build OUT.QTS LIST.txt --seed N   lay out and scramble a quotation list
+//   quotes check FILE.QTS                    report every problem of a quote file
+//   quotes show FILE.QTS N                   print record N readably
+//
+// Exit status: 0 done and clean, 1 problems found (nothing written by build),
+// 2 wrong arguments or a file that cannot be read or written.
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/quote_file.h"
+#include "game/quote_record.h"
+#include "platform/basic_error.h"
+#include "platform/files.h"
+#include "tools/quotes/quote_layout.h"
+
+namespace {
+
+using lt::game::QuoteProblem;
+using lt::game::QuoteRecord;
+using lt::platform::BasicError;
+
+constexpr int kClean = 0;
+constexpr int kProblems = 1;
+constexpr int kFailure = 2;
+
+int Usage() {
+  std::cerr << "usage: quotes build OUT.QTS LIST.txt --seed N\n"
+               "       quotes check FILE.QTS\n"
+               "       quotes show FILE.QTS N\n";
+  return kFailure;
+}
+
+std::string DescribeError(const BasicError& error) {
+  switch (error.code()) {
+    case lt::platform::error_code::kFileNotFound:
+      return "file not found (error 53)";
+    case lt::platform::error_code::kInputPastEnd:
+      return "input past end of file (error 62)";
+    case lt::platform::error_code::kBadFileName:
+      return "bad file name (error 64)";
+    case lt::platform::error_code::kPermissionDenied:
+      return "permission denied (error 70)";
+    case lt::platform::error_code::kPathNotFound:
+      return "path not found (error 76)";
+    default:
+      return std::string(error.what()) + " (error " + std::to_string(error.code()) + ")";
+  }
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number& value) {
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+int Build(const std::string& out_path, const std::string& list_path, std::uint32_t seed) {
+  const std::vector<std::string> lines = lt::platform::ReadLines(list_path);
+  std::mt19937 rng(seed);
+  std::string bytes;
+  int records = 0;
+  int refused = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lt::tools::IsSkippedListLine(lines[i])) continue;
+    const std::string where = list_path + ":" + std::to_string(i + 1) + ": ";
+    try {
+      const lt::tools::QuoteSource source = lt::tools::ParseQuoteLine(lines[i]);
+      QuoteRecord record;
+      record.text = source.author;
+      record.solution = lt::tools::LayOutGrid(source.words);
+      record.pool = lt::tools::ScramblePool(record.solution, rng);
+      record.text.resize(lt::game::kQuoteTextSize, ' ');
+      ++records;
+      // The layout should never make a record the game cannot play; make sure.
+      for (const QuoteProblem& problem : lt::game::CheckQuoteRecord(record, records)) {
+        std::cerr << where << lt::game::FormatQuoteProblem(problem) << "\n";
+        ++refused;
+      }
+      bytes += lt::game::EncodeQuoteRecord(record);
+    } catch (const lt::tools::QuoteSourceError& error) {
+      std::cerr << where << error.what() << "\n";
+      ++refused;
+    }
+  }
+  if (refused > 0) {
+    std::cerr << "quotes: " << refused << " quotation(s) refused; " << out_path << " not written\n";
+    return kProblems;
+  }
+  if (records < lt::game::kMinQuoteRecords) {
+    std::cerr << list_path << ": " << records << " quotations; a quote file needs at least "
+              << lt::game::kMinQuoteRecords << ", one for every day of a month; " << out_path
+              << " not written\n";
+    return kProblems;
+  }
+  lt::platform::WriteFileAtomic(out_path, bytes);
+  std::cout << out_path << ": " << records << " records written\n";
+  return kClean;
+}
+
+int Check(const std::string& path) {
+  const std::vector<QuoteProblem> problems = lt::game::CheckQuoteFile(path);
+  for (const QuoteProblem& problem : problems) {
+    std::cout << path << ": " << lt::game::FormatQuoteProblem(problem) << "\n";
+  }
+  const int records = lt::game::CountQuoteRecords(path);
+  std::cout << path << ": " << records << " records, ";
+  if (problems.empty()) {
+    std::cout << "no problems\n";
+    return kClean;
+  }
+  std::cout << problems.size() << " problem(s)\n";
+  return kProblems;
+}
+
+// A pool or grid byte as the listing shows it.
+char ShowCell(char ch) {
+  if (ch >= 'A' && ch <= 'Z') return ch;
+  if (ch == lt::game::kBlockCell) return '#';
+  if (ch == ' ') return '_';
+  return '?';
+}
+
+void ShowField(const std::string& title, const std::string& field) {
+  std::cout << title << "\n      ";
+  for (int c = 1; c <= lt::game::kGridColumns; ++c) std::cout << ' ' << (c % 10);
+  std::cout << "\n";
+  for (int r = 0; r < lt::game::kGridRows; ++r) {
+    std::cout << "  row " << (r + 1);
+    for (int c = 0; c < lt::game::kGridColumns; ++c) {
+      std::cout << ' ' << ShowCell(field[static_cast<std::size_t>(r * lt::game::kGridColumns + c)]);
+    }
+    std::cout << "\n";
+  }
+}
+
+int Show(const std::string& path, int n) {
+  const int count = lt::game::CountQuoteRecords(path);
+  if (n < 1 || n > count) {
+    std::cerr << "quotes: " << path << " holds records 1 to " << count << "; there is no record "
+              << n << "\n";
+    return kFailure;
+  }
+  const QuoteRecord record = lt::game::ReadQuoteRecord(path, n, lt::platform::Share::kNone);
+  std::string text = record.text;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  for (char& ch : text) {
+    const auto code = static_cast<unsigned char>(ch);
+    if (code < 32 || code > 126) ch = '?';
+  }
+  std::cout << "record " << n << " of " << count << "\n"
+            << "text       \"" << text << "\"\n"
+            << "quotation  " << lt::tools::ReadBackQuotation(record.solution) << "\n"
+            << "(# block 254, _ space, ? any other byte)\n";
+  ShowField("pool", record.pool);
+  ShowField("grid", record.solution);
+  const std::vector<QuoteProblem> problems = lt::game::CheckQuoteRecord(record);
+  if (problems.empty()) {
+    std::cout << "no problems\n";
+    return kClean;
+  }
+  for (const QuoteProblem& problem : problems) {
+    std::cout << "problem: " << lt::game::FormatQuoteProblem(problem) << "\n";
+  }
+  return kProblems;
+}
+
+int Run(const std::vector<std::string>& args) {
+  if (args.empty()) return Usage();
+  const std::string& command = args[0];
+  if (command == "build") {
+    std::vector<std::string> paths;
+    std::uint32_t seed = 0;
+    bool have_seed = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      if (args[i] == "--seed") {
+        if (i + 1 >= args.size() || !ParseNumber(args[i + 1], seed)) {
+          std::cerr << "quotes: --seed takes a number from 0 to 4294967295\n";
+          return kFailure;
+        }
+        have_seed = true;
+        ++i;
+      } else {
+        paths.push_back(args[i]);
+      }
+    }
+    if (paths.size() != 2 || !have_seed) return Usage();
+    return Build(paths[0], paths[1], seed);
+  }
+  if (command == "check" && args.size() == 2) return Check(args[1]);
+  if (command == "show" && args.size() == 3) {
+    int n = 0;
+    if (!ParseNumber(args[2], n)) {
+      std::cerr << "quotes: the record number must be a whole number, not " << args[2] << "\n";
+      return kFailure;
+    }
+    return Show(args[1], n);
+  }
+  return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    return Run(args);
+  } catch (const BasicError& error) {
+    // The file layer's message names the file; a bare code gets a name here.
+    const std::string what = error.what();
+    std::cerr << "quotes: "
+              << (what == "error " + std::to_string(error.code()) ? DescribeError(error) : what)
+              << "\n";
+    return kFailure;
+  } catch (const std::exception& error) {
+    std::cerr << "quotes: " << error.what() << "\n";
+    return kFailure;
+  }
+}

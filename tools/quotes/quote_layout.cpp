@@ -1,0 +1,177 @@
+#include "tools/quotes/quote_layout.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+#include "game/quote_record.h"
+
+namespace lt::tools {
+
+using game::kBlockCell;
+using game::kGridCells;
+using game::kGridColumns;
+using game::kGridRows;
+
+namespace {
+
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool IsDroppedPunctuation(char ch) {
+  return std::string_view(".,;:!?'\"()").find(ch) != std::string_view::npos;
+}
+
+std::string DescribeChar(char ch) {
+  const auto code = static_cast<unsigned char>(ch);
+  if (code > 32 && code < 127) return std::string("'") + ch + "'";
+  return "byte " + std::to_string(code);
+}
+
+// A number from 0 to n - 1 (n >= 1), the same for a seed everywhere: the top
+// of each 32-bit draw is cut off by rejection, so every value is equally likely.
+std::uint32_t DrawBelow(std::mt19937& rng, std::uint32_t n) {
+  const std::uint32_t limit = UINT32_MAX - UINT32_MAX % n;  // a multiple of n
+  std::uint32_t value = 0;
+  do {
+    value = static_cast<std::uint32_t>(rng());
+  } while (value >= limit);
+  return value % n;
+}
+
+}  // namespace
+
+bool IsSkippedListLine(std::string_view line) {
+  const std::string_view text = Trim(line);
+  return text.empty() || text.front() == '#';
+}
+
+QuoteSource ParseQuoteLine(std::string_view line) {
+  const std::size_t bar = line.find('|');
+  if (bar == std::string_view::npos) {
+    throw QuoteSourceError("no '|' between the quotation and its author");
+  }
+  if (line.find('|', bar + 1) != std::string_view::npos) {
+    throw QuoteSourceError("more than one '|' on the line");
+  }
+  QuoteSource source;
+  const std::string_view author = Trim(line.substr(bar + 1));
+  for (const char ch : author) {
+    const auto code = static_cast<unsigned char>(ch);
+    if (code < 32 || code > 126) {
+      throw QuoteSourceError("the author holds " + DescribeChar(ch) +
+                             "; only printable ASCII fits the record");
+    }
+  }
+  if (author.size() > game::kQuoteTextSize) {
+    throw QuoteSourceError("the author has " + std::to_string(author.size()) +
+                           " characters; the record holds 30");
+  }
+  source.author = std::string(author);
+
+  std::string word;
+  auto end_word = [&] {
+    if (!word.empty()) source.words.push_back(std::move(word));
+    word.clear();
+  };
+  for (const char ch : line.substr(0, bar)) {
+    if (ch >= 'A' && ch <= 'Z') {
+      word += ch;
+    } else if (ch >= 'a' && ch <= 'z') {
+      word += static_cast<char>(ch - 'a' + 'A');
+    } else if (IsBlank(ch) || ch == '-') {
+      end_word();
+    } else if (IsDroppedPunctuation(ch)) {
+      // Dropped inside a word as well: DONT, not DON T.
+    } else if (ch >= '0' && ch <= '9') {
+      throw QuoteSourceError("the quotation holds the digit " + DescribeChar(ch) +
+                             "; write numbers out in words");
+    } else {
+      throw QuoteSourceError("the quotation holds " + DescribeChar(ch) +
+                             ", which is neither a letter nor punctuation the list drops");
+    }
+  }
+  end_word();
+  if (source.words.empty()) throw QuoteSourceError("the quotation holds no letters");
+  return source;
+}
+
+std::string LayOutGrid(const std::vector<std::string>& words) {
+  std::vector<std::string> rows;
+  for (const std::string& word : words) {
+    if (word.size() > static_cast<std::size_t>(kGridColumns)) {
+      throw QuoteSourceError("the word " + word + " has " + std::to_string(word.size()) +
+                             " letters; a row holds 24");
+    }
+    if (!rows.empty() &&
+        rows.back().size() + 1 + word.size() <= static_cast<std::size_t>(kGridColumns)) {
+      rows.back() += kBlockCell;
+      rows.back() += word;
+    } else {
+      rows.push_back(word);
+    }
+  }
+  if (rows.size() > static_cast<std::size_t>(kGridRows)) {
+    throw QuoteSourceError("the quotation needs " + std::to_string(rows.size()) +
+                           " rows of 24 cells; the grid has 4");
+  }
+  std::string grid(kGridCells, kBlockCell);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::size_t left = (static_cast<std::size_t>(kGridColumns) - rows[r].size()) / 2;
+    grid.replace(r * kGridColumns + left, rows[r].size(), rows[r]);
+  }
+  return grid;
+}
+
+std::string ScramblePool(std::string_view solution, std::mt19937& rng) {
+  if (solution.size() != kGridCells) throw std::invalid_argument("a solution grid is 96 bytes");
+  std::string pool(kGridCells, kBlockCell);
+  for (int column = 0; column < kGridColumns; ++column) {
+    std::string letters;
+    for (int row = 0; row < kGridRows; ++row) {
+      const char ch = solution[static_cast<std::size_t>(row * kGridColumns + column)];
+      if (ch != kBlockCell) letters += ch;
+    }
+    const std::string original = letters;
+    const bool can_differ = std::set<char>(letters.begin(), letters.end()).size() > 1;
+    do {
+      // Fisher-Yates with the portable draw above.
+      for (std::size_t i = letters.size(); i > 1; --i) {
+        std::swap(letters[i - 1], letters[DrawBelow(rng, static_cast<std::uint32_t>(i))]);
+      }
+    } while (can_differ && letters == original);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+      pool[i * kGridColumns + static_cast<std::size_t>(column)] = letters[i];
+    }
+  }
+  return pool;
+}
+
+std::string ReadBackQuotation(std::string_view solution) {
+  std::string text;
+  std::string word;
+  auto end_word = [&] {
+    if (word.empty()) return;
+    if (!text.empty()) text += ' ';
+    text += word;
+    word.clear();
+  };
+  for (std::size_t i = 0; i < solution.size(); ++i) {
+    if (i % kGridColumns == 0) end_word();
+    const char ch = solution[i];
+    if (ch == kBlockCell) {
+      end_word();
+    } else {
+      word += (ch >= 'A' && ch <= 'Z') ? ch : '?';
+    }
+  }
+  end_word();
+  return text;
+}
+
+}  // namespace lt::tools

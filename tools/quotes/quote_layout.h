@@ -1,0 +1,61 @@
+#pragma once
+// Turning a line of the quotation list into a quote record: the words, their
+// place on the 4 x 24 grid, and the scrambled pool.
+//
+// A list line reads "quotation | author". The quotation keeps its letters,
+// upper-cased; spaces, tabs and hyphens separate words; the punctuation
+// . , ; : ! ? ' " ( ) is dropped ("don't" becomes DONT). Digits and every
+// other character are refused: a digit cannot be typed on the board, and
+// dropping one would change what the quotation says. The author, at most 30
+// printable ASCII characters, goes into the record's text field.
+//
+// Layout: words fill the rows from the top, left to right, one block cell
+// between two words; a word that does not fit on the row goes to the next row,
+// so no word is ever split. Each row is centred (an odd cell to spare goes to
+// the right end), and every cell without a letter is a block (254). A
+// quotation that needs more than four rows, or a word longer than 24 letters,
+// is refused. The first word always lands in the top row.
+//
+// Scramble: the letters of grid column c, in a random order, fill pool column c
+// from the top (pool rows 1, 2, ...); the pool places below them hold 254. A
+// column of at least two different letters never keeps the grid's top-to-bottom
+// order, which would give it away. The random numbers are mt19937 output drawn
+// without std::uniform_int_distribution, so a seed gives the same file with
+// every standard library.
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lt::tools {
+
+// What is wrong with a list line; the message names no line (the caller does).
+class QuoteSourceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct QuoteSource {
+  std::vector<std::string> words;  // 'A'..'Z' only, none empty
+  std::string author;              // trimmed
+};
+
+// True for lines the list skips: empty, blank, or a comment starting with '#'.
+bool IsSkippedListLine(std::string_view line);
+
+QuoteSource ParseQuoteLine(std::string_view line);
+
+// The 96-byte solution grid of the words.
+std::string LayOutGrid(const std::vector<std::string>& words);
+
+// The 96-byte pool of a solution grid.
+std::string ScramblePool(std::string_view solution, std::mt19937& rng);
+
+// The quotation read back from a grid: the runs of letters of each row, in
+// order, joined by single spaces (cells that are neither letter nor block show
+// as '?').
+std::string ReadBackQuotation(std::string_view solution);
+
+}  // namespace lt::tools
