@@ -1,0 +1,279 @@
+#pragma once
+// The door kit's state object: every value the door shares between its
+// routines for the length of one visit, and the routines themselves as member
+// functions (one file per concept under doorkit/).
+//
+// A DoorKit is built around the machine it runs on (text screen, keyboard,
+// the caller's line, clock, waiter) and the game's two callbacks, so a test
+// can build a fresh door around a memory screen and fakes.
+//
+// Conventions kept from the door's design:
+//   - Members keep the design's names (OutText, InText, CurrentForeground ...).
+//   - Flags that other routines, screens or files see hold -1 (true) and 0
+//     (false); they are ints. Plain bools are used where nothing else looks.
+//   - Positions are 1-based: rows 1..25, columns 1..80. Colour numbers are the
+//     PC's: foreground 0..15, background 0..7, -1 leaves a colour unchanged,
+//     foreground 16 clears the screen.
+//   - Routines that the design has record their own name in LastProcedure on
+//     entry ("ChangeColor", "DaySymbol%"); the high-traffic output and input
+//     routines (PrintAt, PrintHere, CheckCarrier, GetInput, GetKey) do not.
+//   - ExitGame, CloseCommPort, ForceUserOff and the failure report never
+//     return: they end the program by throwing ProgramEnd.
+//   - No wait spins: every wait blocks in machine.waiter.
+//
+// Where the routines live:
+//   output.cpp           PrintAt PrintHere ChangeColor Attribute ClearLine
+//                        Scroll ScrollBox ScrollTen CheckCarrier
+//   input.cpp            GetInput GetKey FlushKeys ToggleKeyBoard ForceUserOff
+//                        and the sysop's function keys
+//   caller_keys.cpp      the caller's received bytes: SerialPort and the
+//                        cursor-key sequences ESC [ A..D / ESC O A..D
+//   time_accounting.cpp  SetTimes CheckTime IncreaseTime DecreaseTime TimeDelay
+//   text_helpers.cpp     Dollar MonthName
+//   day_helpers.cpp      DayNumber DaysInMonth DaySymbol DayYest
+//   show_screen.cpp      ShowScreen (screens of the BaseName + ".SLB" library)
+//   log_off.cpp          UserLogOff CloseCommPort ExitGame
+//   share_retry.cpp      RetryShared: the error trap's retry of a file
+//                        operation that met another node's lock
+//   para_initialize.cpp  ParaInitialize (configuration, command line, node
+//                        record, drop file)
+//   start_up.cpp         StartUp OpenPort
+//   sysop_lines.cpp      SysopLines
+//   error_trap.h         the error routine and the failure report
+//   door_main.h          RunDoor: the program's machine around a visit
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/node_table.h"
+#include "doorkit/game_hooks.h"
+#include "doorkit/program_end.h"
+#include "platform/machine.h"
+
+namespace lt::doorkit {
+
+// Seconds in a day on the seconds-since-midnight clock.
+inline constexpr int kSecondsPerDay = 86400;
+// No key for this long while a caller is on line ends the visit.
+inline constexpr int kIdleTimeoutSeconds = 300;
+
+class DoorKit {
+ public:
+  DoorKit(platform::Machine& machine_parts, GameHooks* game_hooks);
+  DoorKit(const DoorKit&) = delete;
+  DoorKit& operator=(const DoorKit&) = delete;
+
+  platform::Machine& machine;
+  // The game's callbacks; may be null (a door kit without a game: ExitGame
+  // then logs the visit and ends the program itself).
+  GameHooks* hooks;
+
+  // ---------------------------------------------------------------- identity
+  // Set by the game's entry before StartUp.
+  std::string GameTitle;
+  std::string BaseName;  // every data file is BaseName + extension
+  std::string GameVersion;
+  std::string GameVersionCode;
+  std::string ProgramPrefix;
+  std::string NoticeText;  // the maker's one-line notice (token COPYRIGHT)
+
+  // ----------------------------------------------------------- configuration
+  // LETRTIDE.CFG lines 1..11 as the door treats them, and the node table.
+  std::string BbsName;
+  std::string SysopName;
+  int MultiNode = 0;  // -1: several nodes share the files
+  std::string LogOption;
+  std::string BbsType;
+  std::string DropFileName;
+  std::string PlainBulletinFile;
+  std::string AnsiBulletinFile;
+  std::string Comment;
+  std::string NodeVariable;
+  std::string NodeTableDir;
+  std::string ConfigFileName;
+  common::NodeRecord NodeRecord;
+
+  // --------------------------------------------------- command line, caller
+  // The text after the program name as main received it (words joined by one
+  // blank); ParaInitialize takes it apart.
+  std::string CommandLine;
+  std::string UserName;
+  std::string ConnectSpeed;
+  std::string NodeNumber;
+  std::string DropFilePath;
+  int UseFossil = 0;    // -1 asked for on the command line; then the driver's answer
+  int SplitScreen = 0;  // -1: ScrollBox at the end of start-up
+  // Starts a companion program (ProgramPrefix + "_SETUP" / "_EDIT") in the
+  // door's place; returns only by throwing BasicError when it cannot be
+  // started. Unset: platform::ExecSibling. The program's entry sets it to
+  // close the sysop's terminal first; tests catch the start here.
+  std::function<void(const std::string& program)> RunInPlace;
+
+  // ------------------------------------------------ terminal and screen state
+  int LocalMode = 0;    // -1: no caller on the line (LOCAL run or carrier lost)
+  int DisplayMode = 0;  // the caller's display: 0 unknown, 1 ANSI colour, 2 ANSI mono
+  int LocalDisplay = 1; // the local display: 1 colour, 2 monochrome
+  // Whether the sysop's terminal shows colour (true when headless); StartUp
+  // sets LocalDisplay from it.
+  bool LocalColourTerminal = true;
+  int CurrentForeground = 7;
+  int CurrentBackground = 0;
+  int PortOpen = 0;     // -1 once the line is open
+  int RipTerminal = 0;
+  std::string RipVersion;
+  std::string LogInLine;
+  int RunPhase = 0;     // 1 during start-up, 2 once the game runs
+
+  // -------------------------------------------------------- text in and out
+  std::string OutText;  // what the next PrintAt / PrintHere writes
+  std::string InText;   // the result of the input routines
+  std::string LastProcedure;
+
+  // ------------------------------------------------------------------ input
+  int LastKeyTime = 0;  // clock (rounded) at the last key; base of the idle time-out
+  int ChatEnded = 0;    // -1: F7 ran a chat; the input loop answers "END_CHAT"
+  int KeyboardFlag = 0; // toggled by Alt-K, shown on the status line
+  int MultitaskerPresent = 0;  // always 0 here: no multitasker to yield to
+  std::string LocalBackspace = "\x1D \x1D";  // left, blank, left on the local screen
+  std::string RemoteBackspace = "\b \b";     // the same at the caller
+
+  // ------------------------------------------------------------------- time
+  int SecondsLeft = 0;
+  int MinutesLeft = 0;
+  int VisitStart = 0;
+  int VisitEnd = 0;  // may exceed 86400 when a visit runs past midnight
+  int MinutesToMidnight = 0;
+  // The MinutesLeft last handled by CheckTime. It starts at a value no visit
+  // reaches, so the very first check always draws the figures.
+  int ShownMinutes = kNoMinutesShown;
+  int TimeWarning = 0;    // -1: fewer than 4 minutes left; the game shows its warning
+  int TimeDisplayOn = 0;  // -1 while the game's time figures are shown (set by the game)
+  // Where the game shows minutes used / left; TimeUsedRow 0 turns them off.
+  int TimeUsedRow = 0;
+  int TimeUsedCol = 0;
+  int TimeLeftRow = 0;
+  int TimeLeftCol = 0;
+  int TimeColorFg = 14;
+  int TimeColorBg = 0;
+
+  // ---------------------------------------------------------- ends and errors
+  int ExitReason = 0;
+  int ErrorStage = 0;    // start-up stage for the error trap
+  int ShareRetries = 0;  // permission-denied retries in multi-node operation
+  bool FailureReported = false;  // the failure report runs at most once a visit
+
+  static constexpr int kNoMinutesShown = -2147483647 - 1;
+
+  // ================================================================ output
+  // Colours, cursor to (row, col) when row > 0, OutText on both screens;
+  // newline 1 ends the line. Empties OutText.
+  void PrintAt(int row, int col, int fg, int bg, int newline);
+  // OutText at the cursor: PrintAt(-1, -1, fg, bg, 0).
+  void PrintHere(int fg, int bg);
+  void ChangeColor(int fg, int bg);
+  // Reads a local screen cell: fg = attr mod 16, bg = attr div 16 (0..15).
+  void Attribute(int row, int col, int& fg, int& bg, int& attr, int& ch);
+  // Clears rows first..last from col to the end of the line on both screens.
+  void ClearLine(int first, int col, int last);
+  // Local screen only: scroll a rectangle up (lines > 0) or down (lines <= 0).
+  void Scroll(int top, int left, int bottom, int right, int lines, int attr);
+  // Local screen wipes.
+  void ScrollBox();
+  void ScrollTen();
+  // A caller on line whose carrier is gone: local mode, screen 21, ExitGame
+  // with reason 8. Does not return then.
+  void CheckCarrier();
+
+  // ================================================================= input
+  // A key or a line at (row, col); col is the caller's variable and moves
+  // with the typing. The result is in InText.
+  void GetInput(int row, int& col, int fg, int bg, int max_len, int filter, int echo);
+  // One key (or key token) into InText; echoes nothing.
+  void GetKey(int filter);
+  // Throws away waiting keys; InText ends empty.
+  void FlushKeys();
+  void ToggleKeyBoard();
+  // The sysop's F10: message to the caller, log entry, end. Never returns.
+  [[noreturn]] void ForceUserOff();
+
+  // The next byte the caller sent, as a one-character text, or "" when none is
+  // waiting. Records "SerialPort$". Ask only when LocalMode is 0.
+  std::string SerialPort();
+  // True when SerialPort would return a byte.
+  bool SerialDataWaiting();
+
+  // ================================================================== time
+  // Sets the visit's time from the allowance; caps `minutes` at 99.
+  void SetTimes(int& minutes);
+  void CheckTime(int force, int no_warning);
+  void IncreaseTime();
+  void DecreaseTime();
+  // Pauses; when abortable, a key ends the pause early and is left in InText.
+  void TimeDelay(double seconds, int abortable);
+
+  // ============================================================== helpers
+  // Digits grouped in threes with commas ("1234567" -> "1,234,567").
+  std::string Dollar(std::string_view s);
+  // The month's English name; 0 means this month and is written back.
+  std::string MonthName(int& month);
+  int DayNumber();
+  int DaysInMonth();
+  // "1st", "22nd" ...; 0 means today and is written back.
+  std::string DaySymbol(int& day);
+  int DayYest();
+
+  // =================================================== screens and ending
+  // Draws screen n of BaseName + ".SLB" on both screens (clear != 0: clear
+  // both first). Throws platform::BasicError for a missing library or entry.
+  void ShowScreen(int n, int clear);
+  // Appends the visit's three lines to BaseName + ".LOG" when LogOption reads
+  // "LOG" in any case.
+  void UserLogOff(int reason);
+  // Closes the line when it is open and ends the program. Never returns.
+  [[noreturn]] void CloseCommPort();
+  // The game's closing routine (GameHooks::ExitGame); without a game, logs
+  // the visit and closes. Never returns.
+  [[noreturn]] void ExitGame();
+  // Runs a file operation; in multi-node operation a lock held by another
+  // node (error 70) is retried once a second, up to 25 times, counting in
+  // ShareRetries. Every other failure, and the 26th, goes to the caller.
+  void RetryShared(const std::function<void()>& operation);
+
+  // The sysop's chat (F7). Until the chat lands this is a placeholder that
+  // only waits for the sysop's Esc.
+  void ChatMode();
+
+  // Routines of start-up, display files and status lines; each is defined in
+  // the file of its own concept.
+  void StartUp();
+  void ParaInitialize();
+  // Opens the caller's line for this node (the last step of ParaInitialize).
+  void OpenPort();
+  void SysopLines();
+  void DisplayAnsAsc();
+  void ViewHelp(int pages, int first);
+
+ private:
+  // One byte or a cursor token from the caller ("" when none is ready yet);
+  // see caller_keys.cpp. `line_mode` swallows cursor keys.
+  std::string ReadCallerKey(bool line_mode, bool& swallowed);
+  // Time until the caller's unfinished escape sequence is given up, or a
+  // negative value when none is pending.
+  double CallerKeyDeadline(double now) const;
+  // Acts on a two-character local key's sysop function; true when it was one.
+  bool SysopKey(char code, bool with_toggle);
+  // Writes the local status-line text at row 24, column col in 0 on 7.
+  void StatusLineWrite(int col, std::string_view text);
+  double Now();
+
+  // Bytes read from the line but not yet taken as keys (an escape sequence
+  // being looked at, or the rest of one that turned out not to be a cursor
+  // key). SerialPort hands them out first, in order.
+  std::deque<char> held_;
+  bool esc_timing_ = false;
+  double esc_since_ = 0;
+};
+
+}  // namespace lt::doorkit

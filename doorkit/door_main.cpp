@@ -1,0 +1,161 @@
+// RunDoor: the real machine around one visit.
+
+#include "doorkit/door_main.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "common/config_file.h"
+#include "doorkit/error_trap.h"
+#include "platform/clock.h"
+#include "platform/hangup_signals.h"
+#include "platform/keyboard.h"
+#include "platform/poll_waiter.h"
+#include "platform/presenter.h"
+#include "platform/serial_line.h"
+#include "platform/sibling_program.h"
+#include "platform/terminal_console.h"
+#include "platform/text_screen.h"
+
+namespace lt::doorkit {
+
+namespace {
+
+using platform::TerminalConsole;
+
+// The console when there is one, else headless. The console may close (a
+// companion program starts) and open again.
+class LocalConsole final : public platform::Presenter, public platform::Keyboard {
+ public:
+  explicit LocalConsole(std::unique_ptr<TerminalConsole> console) : console_(std::move(console)) {}
+
+  void Present(platform::TextScreen& screen) override {
+    if (console_) {
+      console_->Present(screen);
+    } else {
+      screen.ClearDirty();
+    }
+  }
+  std::string ReadKey() override {
+    // A hang-up with no line to report it: the visit ends as a lost carrier.
+    if (door != nullptr && !hangup_handled_ && platform::HangupRequested() &&
+        door->LocalMode != 0 && door->PortOpen == 0) {
+      hangup_handled_ = true;
+      door->ExitReason = 8;
+      door->ExitGame();
+    }
+    return console_ ? console_->ReadKey() : std::string{};
+  }
+  int PollFd() const override { return console_ ? console_->PollFd() : -1; }
+
+  bool Open() const { return console_ != nullptr; }
+  bool HasColour() const { return !console_ || console_->HasColour(); }
+  void Close() { console_.reset(); }
+  void Reopen() {
+    if (!console_) console_ = TerminalConsole::Open();
+  }
+
+  DoorKit* door = nullptr;
+
+ private:
+  std::unique_ptr<TerminalConsole> console_;
+  bool hangup_handled_ = false;
+};
+
+std::string JoinArguments(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+bool SameFile(int a, int b) {
+  struct stat sa {};
+  struct stat sb {};
+  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Standard error must not reach the caller.
+void QuietStandardError() {
+  if (!SameFile(2, 0) && !SameFile(2, 1)) return;
+  const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null_fd < 0) return;
+  dup2(null_fd, 2);
+  close(null_fd);
+}
+
+// The local screen's text after the console has given the terminal back:
+// rows 1..23 (the status lines are the door's, not the message), trailing
+// empty rows left out.
+void LeaveScreenText(const platform::TextScreen& screen) {
+  const std::string dump = screen.DumpText();
+  std::string text;
+  std::size_t pos = 0;
+  for (int row = 1; row <= 23 && pos < dump.size(); ++row) {
+    std::size_t end = dump.find('\n', pos);
+    if (end == std::string::npos) end = dump.size();
+    text.append(dump, pos, end - pos).push_back('\n');
+    pos = end + 1;
+  }
+  while (text.size() > 1 && text[text.size() - 2] == '\n') text.pop_back();
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(1, text.data() + done, text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+bool CallerOnStandardIo(const std::string& command_line) {
+  const std::size_t first = command_line.find_first_not_of(' ');
+  const std::string words = common::UpperCase(
+      first == std::string::npos ? std::string_view{} : std::string_view(command_line).substr(first));
+  const auto holds = [&](std::string_view w) { return words.find(w) != std::string::npos; };
+  if (holds("SETUP") || holds("EDIT") || holds("LOCAL") || words == "?") return false;
+  return holds("FOSSIL");
+}
+
+int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_entry) {
+  platform::InstallHangupSignals();
+  const std::string command_line = JoinArguments(argc, argv);
+  const bool caller_on_stdio = CallerOnStandardIo(command_line);
+  if (caller_on_stdio) QuietStandardError();
+
+  platform::TextScreen screen;
+  LocalConsole console(caller_on_stdio ? nullptr : TerminalConsole::Open());
+  platform::SerialLine line;
+  platform::SystemClock clock;
+  platform::PollWaiter waiter(console, screen, console, line);
+  platform::Machine machine{screen, console, line, clock, waiter};
+  DoorKit door(machine, nullptr);
+  console.door = &door;
+  door.CommandLine = command_line;
+  door.LocalColourTerminal = console.HasColour();
+  door.RunInPlace = [&console](const std::string& program) {
+    console.Close();  // the sysop's terminal goes back before the other program starts
+    try {
+      platform::ExecSibling(program);
+    } catch (...) {
+      console.Reopen();
+      throw;
+    }
+  };
+
+  const bool by_trap = RunWithErrorTrap(door, [&] { game_entry(door); });
+  line.Close();
+  const bool leave_text = by_trap && console.Open();
+  console.Close();
+  if (leave_text) LeaveScreenText(screen);
+  return ProgramEnd::kExitStatus;
+}
+
+}  // namespace lt::doorkit

@@ -1,0 +1,49 @@
+#pragma once
+// The door program around one visit: the real machine, the signal handling,
+// the error trap and the exit status. The program's main is
+//
+//   int main(int argc, char** argv) {
+//     return lt::doorkit::RunDoor(argc, argv, [](lt::doorkit::DoorKit& door) {
+//       ... the game's entry: identity, door.hooks, door.StartUp(), the visit
+//     });
+//   }
+//
+// In this order:
+//   1. SIGHUP and SIGTERM become a lost carrier, SIGPIPE is ignored
+//      (platform/hangup_signals.h), before any terminal is touched.
+//   2. The command line is the arguments joined by single blanks.
+//   3. The sysop's terminal: standard input and output are the caller's line
+//      in a FOSSIL run, so the command line decides before anything is read:
+//      with FOSSIL among its words, and none of SETUP, EDIT, LOCAL and not the
+//      lone "?" (which run locally), the local console is headless; otherwise
+//      it is the terminal on standard input/output when they are one
+//      (TerminalConsole), else headless. In a FOSSIL run a standard error
+//      that is the caller's line too is pointed at /dev/null: nothing may
+//      reach the caller's screen that way.
+//   4. The machine: that console, the serial line (UART or FOSSIL on Open),
+//      the system clock and the poll waiter; the door kit around it. Starting
+//      LT_SETUP / LT_EDIT closes the sysop's terminal first (and opens it
+//      again when the start fails).
+//   5. The game's entry runs under the error trap (doorkit/error_trap.h).
+//      The entry must not leave its game object in door.hooks beyond its own
+//      life: RunDoor clears door.hooks before the trap runs.
+//   6. With no line, SIGHUP / SIGTERM end the visit at the next local key
+//      read, as a lost carrier (exit reason 8).
+//   7. When the trap ended the visit (a start-up screen or the failure
+//      report) on the sysop's terminal, the local screen's text stays on the
+//      terminal after it is given back, as the PC left it on its screen.
+// The exit status is always 0, and nothing is written to standard error.
+
+#include <functional>
+
+#include "doorkit/door_kit.h"
+
+namespace lt::doorkit {
+
+int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_entry);
+
+// Whether a command line runs with the caller on standard input and output:
+// FOSSIL, and none of SETUP, EDIT, LOCAL, and not the lone "?".
+bool CallerOnStandardIo(const std::string& command_line);
+
+}  // namespace lt::doorkit

@@ -1,0 +1,142 @@
+// The error routine, the stage screens of start-up and the failure report.
+
+#include "doorkit/error_trap.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "platform/basic_error.h"
+#include "platform/files.h"
+
+namespace lt::doorkit {
+
+namespace {
+
+constexpr int kOutOfMemory = 7;
+constexpr int kInternalError = 51;
+constexpr int kReportBlankLines = 23;
+constexpr int kMaxShareRetries = 25;
+
+// Local colours 7 on 0.
+void LocalGrey(DoorKit& door) { door.machine.screen.SetAttr(0x07); }
+
+// Gives the line back without the end of the program (after the end has been
+// thrown already, or when CloseCommPort itself failed).
+void CloseLineQuietly(DoorKit& door) {
+  if (door.PortOpen == -1) {
+    door.PortOpen = 0;
+    door.machine.line.Close();
+  }
+}
+
+}  // namespace
+
+int StageScreen(int stage) {
+  switch (stage) {
+    case 1: return 10;
+    case 2: return 13;
+    case 3: return 15;
+    case 4: return 16;
+    case 8: return 17;
+    case 10: return 11;
+    default: return 0;
+  }
+}
+
+std::string FailureText(int code) {
+  switch (code) {
+    case platform::error_code::kDeviceIo: return "Comm Port I/O Error";
+    case platform::error_code::kBadFileName: return "Bad file name specified";
+    case platform::error_code::kFileNotFound: return "File not found";
+    case platform::error_code::kPermissionDenied: return "Permission denied";
+    case platform::error_code::kPathNotFound: return "Path Not Found";
+    default: return "Unexplainable Error";
+  }
+}
+
+void ErrorRoutine(DoorKit& door, int code) {
+  // A lock that stayed taken through all its retries: the report, whatever
+  // the stage.
+  if (code == platform::error_code::kPermissionDenied && door.MultiNode != 0 &&
+      door.ShareRetries > kMaxShareRetries) {
+    FailureReport(door, code);
+  }
+  // Files are closed by their owners as the stack unwinds.
+  LocalGrey(door);
+  door.machine.screen.ClearWindow();
+  if (door.ErrorStage <= 0) FailureReport(door, code);
+
+  if (const int screen = StageScreen(door.ErrorStage); screen != 0) {
+    try {
+      door.ShowScreen(screen, 0);
+    } catch (const platform::BasicError&) {
+      // No screen library to show it from: the cleared screen has to do.
+    }
+  }
+  LocalGrey(door);
+  door.CloseCommPort();
+}
+
+void FailureReport(DoorKit& door, int code) {
+  if (door.FailureReported) door.CloseCommPort();
+  door.FailureReported = true;
+  const std::string last_procedure = door.LastProcedure;
+
+  try {
+    for (int i = 0; i < kReportBlankLines; ++i) {
+      door.OutText.clear();
+      door.PrintAt(-1, -1, 0, 0, 1);
+    }
+    door.OutText = FailureText(code);
+    door.PrintAt(-1, -1, 15, 0, 1);
+    door.OutText = "Please notify SYSOP of program failure in " + door.GameTitle;
+    door.PrintAt(-1, -1, 15, 0, 1);
+
+    platform::Clock& clock = door.machine.clock;
+    const std::string entry = door.GameTitle + " ERROR " + std::to_string(code) + " on " +
+                              clock.Date() + " at " + platform::TimeHhMmSs(clock.Seconds()) +
+                              "\r\n" + "Last Precedure Was: " + last_procedure + "\r\n";
+    const std::string path = door.BaseName + ".ERR";
+    const platform::Share share =
+        door.MultiNode != 0 ? platform::Share::kRead : platform::Share::kNone;
+    door.RetryShared([&] {
+      platform::File file = platform::File::Open(path, platform::OpenMode::kAppend, share);
+      file.Append(entry);
+      file.Close();
+    });
+  } catch (const platform::BasicError&) {
+    // A second failure during the report: straight to the end.
+  }
+  door.CloseCommPort();
+}
+
+bool RunWithErrorTrap(DoorKit& door, const std::function<void()>& visit) {
+  int code = 0;
+  try {
+    visit();
+    // A game entry that came back without ending the visit: end it now.
+    door.CloseCommPort();
+  } catch (const ProgramEnd&) {
+    CloseLineQuietly(door);
+    return false;
+  } catch (const platform::BasicError& e) {
+    code = e.code();
+  } catch (const std::bad_alloc&) {
+    code = kOutOfMemory;
+  } catch (...) {
+    code = kInternalError;
+  }
+
+  door.hooks = nullptr;
+  try {
+    ErrorRoutine(door, code);
+  } catch (const ProgramEnd&) {
+  } catch (...) {
+    // The trap's own way out failed (the line would not close, say): the
+    // program still ends.
+  }
+  CloseLineQuietly(door);
+  return true;
+}
+
+}  // namespace lt::doorkit

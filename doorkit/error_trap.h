@@ -1,0 +1,52 @@
+#pragma once
+// The error trap: where every run-time failure of a visit ends up.
+//
+// Run-time failures are platform::BasicError exceptions carrying the BASIC
+// error code. The trap's "try the failed statement again" for a lock held by
+// another node (code 70 in multi-node operation, up to 25 times a second
+// apart) is DoorKit::RetryShared around the file operation; a failure that
+// reaches the trap is final. Then:
+//   - start-up stages (ErrorStage > 0): the local screen is cleared in 7 on 0
+//     and the stage's screen is shown (1: 10, 2: 13, 3: 15, 4: 16, 8: 17,
+//     10: 11; other stages show nothing); the door ends;
+//   - otherwise the failure report: 23 empty lines in 0 on 0 on both screens,
+//     the code's text and "Please notify SYSOP of program failure in " +
+//     GameTitle in 15 on 0, two lines appended to BaseName + ".ERR", and the
+//     end through CloseCommPort. The report is made once a visit: a failure
+//     inside it goes straight to CloseCommPort.
+//
+//   LETRTIDE.ERR entry (CR LF after each line):
+//     <GameTitle> ERROR <code> on <mm-dd-yyyy> at <hh:mm:ss>
+//     Last Precedure Was: <LastProcedure as the report began>
+//
+// Every way out ends the program by throwing ProgramEnd.
+
+#include <functional>
+#include <string>
+
+#include "doorkit/door_kit.h"
+
+namespace lt::doorkit {
+
+// The screen of a start-up stage, or 0 for a stage that has none.
+int StageScreen(int stage);
+
+// The failure report's text for an error code.
+std::string FailureText(int code);
+
+// The error routine for a failure with `code` that nothing retried. Also
+// called directly by start-up for the usage request and a missing drop file.
+[[noreturn]] void ErrorRoutine(DoorKit& door, int code);
+
+// The failure report (once a visit), then CloseCommPort.
+[[noreturn]] void FailureReport(DoorKit& door, int code);
+
+// Runs a whole visit under the trap. A failure escaping `visit` runs the
+// error routine after the stack has unwound; `door.hooks` is cleared first,
+// since the game's objects went with the stack. Failures that are not
+// BasicErrors count as code 7 (out of memory) or 51 (internal error). Returns
+// true when the trap ended the visit (a stage screen or the failure report),
+// false when the visit ended by itself. The line is closed either way.
+bool RunWithErrorTrap(DoorKit& door, const std::function<void()>& visit);
+
+}  // namespace lt::doorkit

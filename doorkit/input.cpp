@@ -1,0 +1,323 @@
+// Keyboard and remote input: one key or a typed line from the sysop's
+// keyboard or the caller, while the visit is kept alive and under control
+// (carrier, time left, the idle time-out, the sysop's function keys).
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "common/config_file.h"
+#include "doorkit/door_kit.h"
+
+namespace lt::doorkit {
+
+namespace {
+
+constexpr char kEsc = '\x1B';
+// A wait ends this much after the moment it waits for, so the check that
+// follows sees that moment as passed.
+constexpr double kWakeMargin = 0.001;
+
+int RoundClock(double seconds) {
+  return static_cast<int>(common::RoundNumber(seconds, -2147483647L, 2147483647L));
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The upper-cased key must be in the filter's set; filter 0 (or any value not
+// listed) takes every key.
+bool FilterAccepts(int filter, char key) {
+  static constexpr std::string_view kSets[] = {
+      "",
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ ",
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ ",
+      "0123456789",
+  };
+  if (filter < 1 || filter > 3) return true;
+  return kSets[filter].find(Upper(key)) != std::string_view::npos;
+}
+
+// The local cursor and editing keys (second character of "\0" + scan code,
+// upper-cased), which become tokens in local mode.
+std::string_view LocalKeyToken(char code) {
+  switch (code) {
+    case 'M': return "ARROW_RT";
+    case 'K': return "ARROW_LF";
+    case 'H': return "ARROW_UP";
+    case 'P': return "ARROW_DN";
+    case 'G': return "HOME";
+    case 'O': return "END";
+    case 'I': return "PAGE_UP";
+    case 'Q': return "PAGE_DN";
+    case 'R': return "INSERT";
+    case 'S': return "DELETE";
+    default: return {};
+  }
+}
+
+std::string CursorTo(int row, int col) {
+  return std::string(1, kEsc) + "[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
+
+}  // namespace
+
+bool DoorKit::SysopKey(char code, bool with_toggle) {
+  switch (code) {
+    case ';':  // F1
+      IncreaseTime();
+      return true;
+    case '<':  // F2
+      DecreaseTime();
+      return true;
+    case 'A':  // F7 (and Ctrl-F4, "a")
+      ChatEnded = -1;
+      ChatMode();
+      return true;
+    case 'D':  // F10 (and Ctrl-F7, "d")
+      ExitReason = 10;
+      ForceUserOff();
+    case '%':  // Alt-K
+      if (!with_toggle) return false;
+      ToggleKeyBoard();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DoorKit::GetInput(int row, int& col, int fg, int bg, int max_len, int filter, int echo) {
+  platform::TextScreen& screen = machine.screen;
+  platform::Keyboard& keyboard = machine.keyboard;
+  const bool line_mode = max_len > 1;
+  std::string typed;            // T
+  int count = 0;                // N
+  bool default_shown = false;   // D
+
+  ChangeColor(fg, bg);
+
+  // What OutText holds decides how the field starts.
+  if (!OutText.empty() && row > 0) {
+    // A default answer, shown in a field of the full width.
+    default_shown = true;
+    typed = OutText;
+    if (static_cast<int>(OutText.size()) < max_len) OutText.resize(static_cast<std::size_t>(max_len), ' ');
+    PrintAt(row, col, -1, -1, -1);
+    count = static_cast<int>(typed.size());
+    col += count;
+    screen.MoveCursor(row, col);
+    screen.ShowCursor(true);
+    PrintAt(row, col, fg, bg, 0);
+  } else if (!OutText.empty()) {
+    PrintAt(-1, -1, -1, -1, -1);  // a prompt at the cursor
+  } else if (max_len > 1) {
+    // A blank field; both cursors back to its start.
+    OutText.assign(static_cast<std::size_t>(max_len), ' ');
+    PrintAt(row, col, fg, bg, 0);
+    PrintAt(row, col, fg, bg, 0);
+    screen.ShowCursor(true);
+  }
+
+  LastKeyTime = RoundClock(Now());
+
+  // Local keys typed before the call are thrown away; the sysop's function
+  // keys among them are still obeyed. The caller's typed-ahead keys stay.
+  for (std::string key = keyboard.ReadKey(); !key.empty(); key = keyboard.ReadKey()) {
+    if (key.size() >= 2) SysopKey(Upper(key[1]), false);
+  }
+
+  for (;;) {
+    const double now = Now();
+    // LastKeyTime is rounded, so it may lie up to half a second ahead of the
+    // clock; a base far ahead means midnight has passed since: the idle time
+    // runs on across it.
+    double idle = now - LastKeyTime;
+    if (idle < -kSecondsPerDay / 2) idle += kSecondsPerDay;
+    if (idle < 0) idle = 0;
+    if (LocalMode == 0 && idle >= kIdleTimeoutSeconds) {
+      OutText.clear();
+      PrintAt(1, 1, 16, 0, -1);
+      OutText = "No input in ";
+      PrintAt(1, 1, 15, -1, 0);
+      OutText = "5";
+      PrintHere(4, -1);
+      OutText = " minutes! ";
+      PrintHere(15, -1);
+      ExitReason = 7;
+      ExitGame();
+    }
+
+    CheckCarrier();
+    CheckTime(0, 0);
+    if (TimeWarning != 0) {
+      const int saved_fg = CurrentForeground;
+      const int saved_bg = CurrentBackground;
+      if (hooks != nullptr) {
+        hooks->ShowTimeWarning();
+      } else {
+        TimeWarning = 0;
+      }
+      CurrentForeground = saved_fg;
+      CurrentBackground = saved_bg;
+      OutText.clear();
+      PrintHere(saved_fg, saved_bg);
+    }
+
+    if (ChatEnded == -1) {
+      ChatEnded = 0;
+      InText = "END_CHAT";
+      return;
+    }
+
+    bool read_any = false;
+    std::string key = keyboard.ReadKey();
+    if (key.size() >= 2) {
+      read_any = true;
+      const char code = Upper(key[1]);
+      SysopKey(code, true);
+      if (LocalMode != 0) {
+        const std::string_view token = LocalKeyToken(code);
+        if (!token.empty()) {
+          InText = token;
+          return;
+        }
+      }
+      key.clear();  // any other extended key is dropped
+    } else if (!key.empty()) {
+      read_any = true;  // the sysop types for the caller
+    } else if (LocalMode == 0) {
+      bool swallowed = false;
+      key = ReadCallerKey(line_mode, swallowed);
+      if (swallowed) {  // a cursor key inside a typed line: the caller is there
+        LastKeyTime = RoundClock(Now());
+        continue;
+      }
+    }
+
+    if (key.empty()) {
+      if (!read_any) {
+        // Nothing to do until input comes, the rounded clock steps (time
+        // left), the idle limit is reached or an Esc's wait runs out.
+        double wait = std::floor(now + 0.5) + 0.5 - now;
+        if (LocalMode == 0 && idle < kIdleTimeoutSeconds) wait = std::min(wait, kIdleTimeoutSeconds - idle);
+        const double esc_wait = CallerKeyDeadline(now);
+        if (esc_wait >= 0) wait = std::min(wait, esc_wait);
+        machine.waiter.Wait(wait + kWakeMargin);
+      }
+      continue;
+    }
+
+    LastKeyTime = RoundClock(Now());
+
+    if (key.size() > 1) {  // a caller's cursor token: at once, no filter, no echo
+      InText = key;
+      return;
+    }
+
+    const char c = key[0];
+    if (line_mode && (c == '\b' || c == '\a')) {
+      default_shown = false;
+      if (typed.empty()) continue;
+      typed.pop_back();
+      --count;
+      --col;
+      screen.Write(LocalBackspace);
+      if (LocalMode == 0) machine.line.Send(RemoteBackspace);
+      continue;
+    }
+
+    if (c == '\r') {
+      InText = line_mode ? typed : key;
+      return;
+    }
+
+    if (!FilterAccepts(filter, c)) continue;
+
+    if (!line_mode) {
+      InText = key;
+      return;
+    }
+
+    if (default_shown) {
+      // The first key typed over a default answer wipes it.
+      const int len = static_cast<int>(typed.size());
+      count -= len;
+      col -= len;
+      OutText.assign(static_cast<std::size_t>(len), ' ');
+      PrintAt(row, col, fg, bg, 0);
+      typed.clear();
+      default_shown = false;
+    }
+    if (count >= max_len) continue;  // the field is full
+
+    typed += c;
+    if (row >= 1) screen.MoveCursor(row, col);
+    screen.ShowCursor(true);
+    screen.Write(key);
+    if (LocalMode == 0) {
+      CheckCarrier();
+      machine.line.Send((echo == 1 && row >= 1) ? CursorTo(row, col) + key : key);
+    }
+    ++count;
+    ++col;
+  }
+}
+
+void DoorKit::GetKey(int filter) {
+  int col = -1;
+  GetInput(-1, col, -1, -1, 1, filter, 0);
+}
+
+void DoorKit::FlushKeys() {
+  for (;;) {
+    InText.clear();
+    CheckCarrier();
+    InText = machine.keyboard.ReadKey();
+    if (LocalMode == 0) InText = SerialPort();
+    if (InText.empty()) return;
+  }
+}
+
+void DoorKit::StatusLineWrite(int col, std::string_view text) {
+  platform::TextScreen& screen = machine.screen;
+  screen.SetWindow(1, 25);
+  screen.SetAttr(0x70);
+  screen.MoveCursor(24, col);
+  screen.ShowCursor(false);
+  screen.Write(text);
+  screen.SetWindow(1, 23);
+}
+
+void DoorKit::ToggleKeyBoard() {
+  LastProcedure = "ToggleKeyBoard";
+  platform::TextScreen& screen = machine.screen;
+  KeyboardFlag = KeyboardFlag != 0 ? 0 : -1;
+  const int saved_fg = CurrentForeground;
+  const int saved_bg = CurrentBackground;
+  const int saved_row = screen.CursorRow();
+  const int saved_col = screen.CursorCol();
+  StatusLineWrite(64, KeyboardFlag != 0 ? "KeyBrd" : "      ");
+  screen.MoveCursor(saved_row, saved_col);
+  screen.ShowCursor(true);
+  CurrentForeground = saved_fg;
+  CurrentBackground = saved_bg;
+  const std::string saved_text = std::move(OutText);
+  OutText.clear();
+  PrintAt(saved_row, saved_col, saved_fg, saved_bg, 0);
+  OutText = saved_text;
+}
+
+void DoorKit::ForceUserOff() {
+  LastProcedure = "ForceUserOff";
+  OutText = "* ";
+  PrintAt(12, 24, 14, 0, 0);
+  OutText = "Sysop Forcing You Back To BBS";
+  PrintHere(15, -1);
+  OutText = " *";
+  PrintHere(14, -1);
+  machine.screen.SetAttr(0x07);
+  UserLogOff(10);
+  CloseCommPort();
+}
+
+}  // namespace lt::doorkit

@@ -1,0 +1,26 @@
+// The error trap's retry of a file operation that met another node's lock.
+
+#include "doorkit/door_kit.h"
+#include "platform/basic_error.h"
+
+namespace lt::doorkit {
+
+namespace {
+constexpr int kMaxShareRetries = 25;
+}  // namespace
+
+void DoorKit::RetryShared(const std::function<void()>& operation) {
+  for (;;) {
+    try {
+      operation();
+      return;
+    } catch (const platform::BasicError& e) {
+      if (e.code() != platform::error_code::kPermissionDenied || MultiNode == 0) throw;
+      machine.waiter.Sleep(1.0);
+      ++ShareRetries;
+      if (ShareRetries > kMaxShareRetries) throw;
+    }
+  }
+}
+
+}  // namespace lt::doorkit

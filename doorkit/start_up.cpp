@@ -1,0 +1,186 @@
+// Start-up of a visit: the local screen, the configuration and the caller
+// (ParaInitialize), the caller's line, what the caller's terminal can show,
+// the sysop's status lines, the visit's log-in line and the title screen.
+
+#include <cstdint>
+#include <string>
+
+#include "common/config_file.h"
+#include "common/node_table.h"
+#include "doorkit/door_kit.h"
+#include "platform/basic_error.h"
+#include "platform/clock.h"
+#include "platform/fossil_line.h"
+
+namespace lt::doorkit {
+
+namespace {
+
+constexpr char kRipQuery[] = "\x1B[!";
+constexpr char kRipReset[] = "!|w0000270N02|1K|#|#|#\r";
+// What the RIPscrip query's answer may bring; a flood beyond this is
+// thrown away with the rest of the waiting input.
+constexpr std::size_t kMaxRipAnswer = 4096;
+constexpr int kFilterAny = 0;
+constexpr int kFilterLetters = 2;
+
+// A line on the local screen only, at the cursor, followed by a new line.
+void LocalLine(platform::TextScreen& screen, const std::string& text) {
+  screen.Write(text);
+  screen.NewLine();
+}
+
+char Upper(const std::string& key) {
+  if (key.size() != 1) return '\0';
+  const char c = key[0];
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+void DoorKit::OpenPort() {
+  const int port = static_cast<int>(common::PortAddressValue(NodeRecord));
+  platform::LineOpenParams params;
+  params.port = port;
+  params.data_bits = 0;
+  params.parity = 0;
+  params.speed = 0;
+  params.flow = 3;
+  if (UseFossil == 0) {
+    params.in_out = common::PortIrqValue(NodeRecord);
+    params.fossil = false;
+    try {
+      machine.line.Open(params);
+    } catch (const platform::BasicError&) {
+      // A serial device that cannot be opened is reported as a failure of the
+      // line, not as a start-up stage.
+      ErrorStage = 0;
+      throw;
+    }
+  } else {
+    params.in_out = UseFossil;
+    params.fossil = true;
+    const int answer = machine.line.Open(params);
+    UseFossil = answer;
+    if (answer == platform::kFossilPresent) {
+      LocalLine(machine.screen, "Using Dectected Fossil...");
+      TimeDelay(1, -1);
+    } else {
+      LocalLine(machine.screen, "Fossil Error #" +
+                                    std::to_string(static_cast<std::int16_t>(answer)) + " / " +
+                                    "Shutting Down Door...");
+      LocalLine(machine.screen, "Try Door Using Standard COM Port Addressing...");
+      TimeDelay(5, -1);
+      ErrorStage = 0;
+      throw platform::BasicError(platform::error_code::kDoorOwn, "no FOSSIL connection");
+    }
+  }
+  machine.line.SetCarrierMode(1);
+  PortOpen = -1;
+}
+
+void DoorKit::StartUp() {
+  platform::TextScreen& screen = machine.screen;
+  LastProcedure = "StartUp";
+  screen.ClearWindow();
+  RunPhase = 1;
+  PortOpen = 0;
+  LocalBackspace = "\x1D \x1D";
+  RemoteBackspace = "\b \b";
+
+  LocalDisplay = LocalColourTerminal ? 1 : 2;
+  // There is no multitasker here to hand time slices to.
+  MultitaskerPresent = 0;
+
+  ParaInitialize();
+
+  if (LocalMode == -1) DisplayMode = LocalDisplay;
+  if (MultiNode == 0) MinutesToMidnight = 0;
+
+  if (LocalMode == 0) {
+    machine.line.Send(kRipQuery);
+    TimeDelay(1, 0);
+    std::string answer;
+    while (answer.size() < kMaxRipAnswer && SerialDataWaiting()) answer += SerialPort();
+    if (common::UpperCase(answer).find("RIPSCRIP") != std::string::npos) {
+      RipTerminal = -1;
+      if (answer.size() == 8 + 6) {
+        const std::string d = answer.substr(8);
+        RipVersion = "v" + d.substr(0, 2) + "." + d.substr(2, 2) + "." + d.substr(4, 2);
+      }
+      LocalLine(screen, "RIPTerm " + RipVersion + " Detected...");
+      TimeDelay(1, 0);
+      OutText = kRipReset;
+      PrintHere(-1, -1);
+    } else {
+      RipTerminal = 0;
+    }
+    machine.line.FlushInput();
+  }
+
+  SysopLines();
+
+  if (LocalMode == -1) {
+    KeyboardFlag = 0;
+    ToggleKeyBoard();
+  }
+
+  screen.SetAttr(0x07);
+  CurrentForeground = 7;
+  CurrentBackground = 0;
+  const double now = machine.clock.Seconds();
+  LogInLine = "IN: " + UserName + " " + platform::TimeHhMm(now) + " " + machine.clock.Date() +
+              " " + ConnectSpeed + " " + (DisplayMode == 1 ? "Color" : "Mono");
+
+  ShowScreen(1, 1);
+
+  if (MinutesToMidnight > 0) {
+    ShowScreen(3, 0);
+    for (;;) {
+      GetKey(kFilterLetters);
+      const char key = Upper(InText);
+      if (key == 'Y') break;
+      if (key == 'N') {
+        ExitReason = 6;
+        ExitGame();
+      }
+    }
+  }
+
+  if (DisplayMode != 1) {
+    ShowScreen(9, 0);
+    for (;;) {
+      GetKey(kFilterLetters);
+      const char key = Upper(InText);
+      if (key == 'C') {
+        DisplayMode = 1;
+        break;
+      }
+      if (key == 'M') {
+        DisplayMode = 2;
+        break;
+      }
+      if (key == 'A') {
+        ExitReason = 5;
+        ExitGame();
+      }
+    }
+  } else if (MinutesToMidnight == 0) {
+    OutText = "* ";
+    PrintAt(23, 26, 14, -1, 0);
+    OutText = "Press ";
+    PrintHere(15, -1);
+    OutText = "Any Key ";
+    PrintHere(14, -1);
+    OutText = "to continue";
+    PrintHere(15, -1);
+    OutText = " *";
+    PrintHere(14, -1);
+    GetKey(kFilterAny);
+  }
+
+  ErrorStage = 0;
+  if (SplitScreen == -1) ScrollBox();
+}
+
+}  // namespace lt::doorkit

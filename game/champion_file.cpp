@@ -1,0 +1,38 @@
+// Record 1 of the champion file.
+
+#include "game/champion_file.h"
+
+#include <string>
+
+namespace lt::game {
+
+ChampionRecord NewChampionRecord(std::string_view date, int day_number, int today) {
+  const std::string d(date);
+  ChampionRecord r;
+  r.LastChampName = "No Champ";
+  r.LastChampName.resize(30, ' ');
+  r.LastChampScore = 0;
+  r.MonthStamp = d.substr(0, 2) + "-01-" + (d.size() > 6 ? d.substr(6, 4) : std::string());
+  r.MonthStamp.resize(10, ' ');
+  r.CreatedDay = static_cast<std::int16_t>(day_number);
+  r.TopName = "Nobody";
+  r.TopName.resize(30, ' ');
+  r.TopScore = 0;
+  r.CheckDay = static_cast<std::int16_t>(today);
+  return r;
+}
+
+ChampionRecord ReadChampion(const platform::File& file, const ChampionRecord& fill,
+                            bool* short_file) {
+  std::string bytes = file.ReadAt(0, kChampionRecordSize);
+  const bool is_short = bytes.size() < kChampionRecordSize;
+  if (is_short) bytes += EncodeChampionRecord(fill).substr(bytes.size());
+  if (short_file != nullptr) *short_file = is_short;
+  return DecodeChampionRecord(bytes);
+}
+
+void WriteChampion(platform::File& file, const ChampionRecord& record) {
+  file.WriteAt(0, EncodeChampionRecord(record));
+}
+
+}  // namespace lt::game

@@ -1,0 +1,38 @@
+// The board's Q: ask whether the caller really ends the game. Yes scores the
+// board as it stands and ends the visit through the game-over prompt; No puts
+// the command line back and returns to the board.
+
+#include "game/game.h"
+
+namespace lt::game {
+
+void Game::ConfirmQuitGame() {
+  door.OutText.clear();
+  door.PrintHere(-1, 0);
+  door.ClearLine(18, 1, 19);
+  door.OutText = "Quit Game [ ]es / [ ]o";
+  door.PrintAt(19, 29, 14, 0, 0);
+  door.OutText = "Y";
+  door.PrintAt(19, 40, 15, -1, 0);
+  door.OutText = "N";
+  door.PrintAt(19, 48, -1, -1, 0);
+
+  for (;;) {
+    door.GetKey(0);
+    const std::string& key = door.InText;
+    if (key.size() != 1) continue;
+    const char c = key[0];
+    if (c == 'Y' || c == 'y') {
+      ScorePuzzle(-1);
+      GameOver(-1);
+    }
+    if (c == 'N' || c == 'n') break;
+  }
+
+  door.OutText.clear();
+  door.PrintHere(-1, 0);
+  door.ClearLine(19, 1, 19);
+  door.ShowScreen(38, 0);
+}
+
+}  // namespace lt::game

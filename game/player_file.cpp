@@ -1,0 +1,162 @@
+// The caller's record in the player file: found or created at the start of a
+// visit, written back after every change.
+//
+// Sharing between nodes. Looking a caller up and writing the caller's own
+// record happen under a read lock ("deny none"): any number of nodes may do
+// that at once, each touching only its own record. Appending a new caller
+// takes the write lock, and the look-up is repeated under it, so two nodes
+// adding callers at the same moment get a record each, and one caller arriving
+// on two nodes at once gets one record.
+
+#include <string>
+#include <string_view>
+
+#include "common/config_file.h"
+#include "game/game.h"
+#include "platform/basic_error.h"
+#include "platform/files.h"
+
+namespace lt::game {
+
+namespace {
+
+using platform::File;
+using platform::OpenMode;
+using platform::Share;
+
+// The run-time's "Overflow": record numbers are 16-bit.
+constexpr int kOverflow = 6;
+constexpr int kMaxRecords = 32767;
+
+// The stored name as the look-up compares it: trailing blanks removed, upper
+// case.
+std::string NameKey(std::string_view name) {
+  const std::size_t end = name.find_last_not_of(' ');
+  return common::UpperCase(end == std::string_view::npos ? std::string_view{} : name.substr(0, end + 1));
+}
+
+struct Lookup {
+  int count = 0;   // whole records in the file
+  int number = 0;  // the caller's record, 0 when not found
+  PlayerRecord record;
+};
+
+// One pass over the whole records of the file; the first match wins.
+Lookup Find(const File& file, const std::string& key) {
+  Lookup found;
+  const std::string bytes = file.ReadAll();
+  found.count = static_cast<int>(bytes.size() / kPlayerRecordSize);
+  const std::string_view all(bytes);
+  for (int r = 1; r <= found.count; ++r) {
+    const std::string_view rec = all.substr(static_cast<std::size_t>(r - 1) * kPlayerRecordSize,
+                                            kPlayerRecordSize);
+    if (NameKey(rec.substr(0, kPlayerNameSize)) == key) {
+      found.number = r;
+      found.record = DecodePlayerRecord(rec);
+      break;
+    }
+  }
+  return found;
+}
+
+std::uint64_t Offset(int record_number) {
+  return static_cast<std::uint64_t>(record_number - 1) * kPlayerRecordSize;
+}
+
+}  // namespace
+
+void Game::FindPlayer() {
+  const std::string path = FileName(".DAT");
+  const std::string today = door.machine.clock.Date();
+  const bool multi = door.MultiNode != 0;
+  // The first 30 characters of the caller's name; trailing blanks go too, as
+  // the stored name is compared without them (a cut may end in a blank).
+  const std::string key = NameKey(std::string_view(door.UserName).substr(0, kPlayerNameSize));
+
+  Lookup found;
+  bool today_marked = false;
+  door.RetryShared([&] {
+    File file = File::Open(path, OpenMode::kReadWrite, multi ? Share::kRead : Share::kNone);
+    found = Find(file, key);
+    if (found.number == 0 && multi) {
+      // Append under the write lock, after looking again: another node may
+      // have added callers (this one among them) since the first look.
+      file.Close();
+      file = File::Open(path, OpenMode::kReadWrite, Share::kWrite);
+      found = Find(file, key);
+    }
+    today_marked = false;
+    if (found.number == 0) {
+      if (found.count >= kMaxRecords) {
+        throw platform::BasicError(kOverflow, path + ": player file full (32767 callers)");
+      }
+      PlayerRecord r;
+      r.PlayerName = door.UserName.substr(0, kPlayerNameSize);
+      r.PlayerName.resize(kPlayerNameSize, ' ');
+      r.MonthScore = 0;
+      r.DaysPlayed = 1;
+      r.PerfectGames = 0;
+      r.ExtraGamesToday = 0;
+      r.LastPlayed = today;
+      r.PlayMap = std::string(31, 'O');
+      if (Today >= 1 && Today <= 31) r.PlayMap[static_cast<std::size_t>(Today - 1)] = 'X';
+      found.number = found.count + 1;
+      found.record = r;
+      // Record n + 1 begins at n * 81: a partial record left at the end is
+      // overwritten, never kept beside the new one.
+      file.WriteAt(Offset(found.number), EncodePlayerRecord(r));
+      today_marked = true;
+    } else if (found.record.LastPlayed != today) {
+      // First visit of a new date.
+      PlayerRecord& r = found.record;
+      r.ExtraGamesToday = 0;
+      r.LastPlayed = today;
+      if (Today >= 1 && Today <= 31) {
+        char& mark = r.PlayMap[static_cast<std::size_t>(Today - 1)];
+        // A day played ahead on an earlier date is not counted again.
+        if (mark != 'X') {
+          r.DaysPlayed = static_cast<std::int16_t>(r.DaysPlayed + 1);
+          mark = 'X';
+          today_marked = true;
+        }
+      }
+      file.WriteAt(Offset(found.number), EncodePlayerRecord(r));
+    }
+    file.Close();
+  });
+  door.ShareRetries = 0;
+
+  Player = found.record;
+  RecordNumber = found.number;
+  // Today's game is available when this visit marked today: a new caller, or
+  // the first visit of a date whose day had not been played ahead.
+  TodayAvailable = today_marked ? -1 : 0;
+
+  MissedDays = 0;
+  DaysAhead = 0;
+  const int days = door.DaysInMonth();
+  for (int d = 1; d <= days && d <= static_cast<int>(Player.PlayMap.size()); ++d) {
+    if (Player.PlayMap[static_cast<std::size_t>(d - 1)] != 'O') continue;
+    if (d <= Today) {
+      ++MissedDays;
+    } else {
+      ++DaysAhead;
+    }
+  }
+}
+
+void Game::SavePlayer() {
+  if (RecordNumber < 1) return;
+  const std::string path = FileName(".DAT");
+  const Share share = door.MultiNode != 0 ? Share::kRead : Share::kNone;
+  const std::string bytes = EncodePlayerRecord(Player);
+  door.RetryShared([&] {
+    File file = File::Open(path, OpenMode::kReadWrite, share);
+    file.WriteAt(Offset(RecordNumber), bytes);
+    file.Close();
+  });
+  door.ShareRetries = 0;
+  CheckTopScore();
+}
+
+}  // namespace lt::game

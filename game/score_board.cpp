@@ -1,0 +1,124 @@
+// The month's standings on the screen: both champions, then every caller of
+// the month ranked by monthly total, ten to a page.
+//
+// The player file is read once and closed before anything is shown, so no
+// lock is held while the board waits for the caller's keys.
+
+#include <string>
+
+#include "common/config_file.h"
+#include "game/game.h"
+#include "game/ranking.h"
+
+namespace lt::game {
+
+namespace {
+
+constexpr int kFilterLettersDigits = 1;
+constexpr int kPageSize = 10;
+
+std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+
+// Text from a record shown as it is, except control characters, which become
+// blanks: a damaged record must not send terminal commands to the caller.
+std::string Shown(std::string text) {
+  for (char& c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127) c = ' ';
+  }
+  return text;
+}
+
+std::string RightAligned(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// A currency value as a whole number, rounded half to even.
+long long WholeCurrency(std::int64_t value) {
+  long long q = value / kCurrencyScale;
+  const long long r = value % kCurrencyScale;
+  const long long twice = 2 * (r < 0 ? -r : r);
+  if (twice > kCurrencyScale || (twice == kCurrencyScale && q % 2 != 0)) q += r < 0 ? -1 : 1;
+  return q;
+}
+
+}  // namespace
+
+void Game::ShowScoreBoard() {
+  const auto say = [this](int row, int col, int fg, int bg, std::string text) {
+    door.OutText = std::move(text);
+    door.PrintAt(row, col, fg, bg, 0);
+  };
+  const auto here = [this](int fg, std::string text) {
+    door.OutText = std::move(text);
+    door.PrintHere(fg, -1);
+  };
+  // A champion line, centred on column 40.
+  const auto champion = [&](int row, const char* title, int fixed, const std::string& name,
+                            std::int64_t score) {
+    const std::string name_text = Shown(common::TrimBlanks(name));
+    const std::string score_text = door.Dollar(std::to_string(WholeCurrency(score)));
+    const int length = static_cast<int>(name_text.size() + score_text.size()) + fixed;
+    const int col = static_cast<int>(common::RoundNumber(40.0 - length / 2.0, 1, 80));
+    say(row, col, 14, -1, title);
+    here(12, "is ");
+    here(11, name_text);
+    here(12, " with ");
+    here(11, score_text);
+  };
+
+  door.OutText.clear();
+  door.PrintAt(1, 1, 16, 0, 0);
+  say(1, 28, 6, -1, "- ");
+  here(15, "Lettertide Score Card");
+  here(6, " -");
+  say(2, 2, 6, -1, Repeat('\xDF', 78));
+  champion(3, "All Time Champion ", 27, Champion.TopName, Champion.TopScore);
+  say(4, 5, 6, -1, Repeat('\xC4', 70));
+  champion(5, "Last Months Champion ", 30, Champion.LastChampName, Champion.LastChampScore);
+  say(6, 2, 6, -1, Repeat('\xCD', 78));
+  say(7, 2, 3, -1,
+      "Rank       Players              Monthly        Last         Days       Perfect");
+  say(8, 2, -1, -1,
+      " ##         Name                 Score        Played       Played       Games");
+  say(9, 2, 6, -1, Repeat('\xCD', 78));
+  say(20, 2, -1, -1, Repeat('\xDF', 78));
+
+  const std::string bytes = ReadPlayerFile(door, FileName(".DAT"));
+  const std::vector<int> ranked = RankPlayerRecords(bytes);
+  const int n = static_cast<int>(ranked.size());
+
+  int line = 0;
+  for (int k = 1; k <= n; ++k) {
+    ++line;
+    const PlayerRecord r = PlayerRecordAt(bytes, ranked[static_cast<std::size_t>(k - 1)]);
+    say(line + 9, 2, 15, -1, (k < 10 ? " " : "") + std::to_string(k) + ". ");
+    here(11, Shown(r.PlayerName.substr(0, 21)));
+    here(15, RightAligned(door.Dollar(std::to_string(r.MonthScore)), 14));
+    int day = common::IntegerValue(r.LastPlayed.substr(3, 2));
+    const std::string symbol = door.DaySymbol(day);
+    here(12, Repeat(' ', symbol.size() == 3 ? 9 : 8) + symbol);
+    here(14, RightAligned(std::to_string(r.DaysPlayed), 11));
+    here(14, RightAligned(std::to_string(r.PerfectGames), 13));
+
+    if (k % kPageSize == 0 && k != n) {
+      say(21, 26, 12, -1, "*** ");
+      here(15, "[ ]ontinue   [ ]bort ");
+      here(12, "***");
+      say(21, 31, -1, -1, "C");
+      say(21, 44, -1, -1, "A");
+      door.GetKey(kFilterLettersDigits);
+      if (common::UpperCase(door.InText) == "A") return;
+      say(21, 26, -1, -1, Repeat(' ', 28));
+      line = 0;
+      door.ChangeColor(-1, 0);
+      door.ClearLine(10, 1, 19);
+    }
+  }
+
+  say(21, 26, 15, -1, "Press any key to continue...");
+  door.GetKey(kFilterLettersDigits);
+  say(21, 26, -1, -1, Repeat(' ', 28));
+}
+
+}  // namespace lt::game

@@ -1,0 +1,44 @@
+#include "platform/serial_line.h"
+
+#include "platform/fossil_line.h"
+#include "platform/hangup_signals.h"
+#include "platform/uart_line.h"
+
+namespace lt::platform {
+
+int SerialLine::Open(const LineOpenParams& params) {
+  Close();
+  if (params.fossil) {
+    line_ = std::make_unique<FossilLine>(fossil_in_, fossil_out_);
+  } else {
+    line_ = std::make_unique<UartLine>();
+  }
+  return line_->Open(params);
+}
+
+void SerialLine::SetCarrierMode(int mode) {
+  if (line_) line_->SetCarrierMode(mode);
+}
+
+void SerialLine::Send(std::string_view bytes) {
+  if (line_) line_->Send(bytes);
+}
+
+bool SerialLine::DataWaiting() { return line_ && line_->DataWaiting(); }
+
+std::uint8_t SerialLine::ReadByte() { return line_ ? line_->ReadByte() : 0; }
+
+bool SerialLine::CarrierLost() { return HangupRequested() || (line_ && line_->CarrierLost()); }
+
+void SerialLine::FlushInput() {
+  if (line_) line_->FlushInput();
+}
+
+void SerialLine::Close() {
+  if (line_) line_->Close();
+  line_.reset();
+}
+
+int SerialLine::PollFd() const { return line_ ? line_->PollFd() : -1; }
+
+}  // namespace lt::platform

@@ -1,0 +1,45 @@
+#pragma once
+// What the form does with a field after it has been edited: the BBS-type and
+// drop-file presets, the ANSI bulletin suggested from the plain one, the node
+// table directory put in shape, and the drop directory of a node record.
+
+#include <string>
+#include <string_view>
+
+#include "common/config_file.h"
+
+namespace lt::setup {
+
+// Field 5 trimmed; a number from 1 to 18 (the whole field, as BASIC's VAL reads
+// it) becomes the BBS type's name and sets field 6, and for two of them field
+// 10. Returns true when a preset was applied. Anything else stays as typed.
+bool ApplyBbsTypePreset(common::SetupFields& fields);
+
+// Field 6 whose first character is 1 to 5 becomes DOOR.SYS, CALLINFO.BBS,
+// SFDOORS.DAT, DORINFO1.DEF or CHAIN.TXT. Returns true when it changed.
+bool ApplyDropFilePreset(common::SetupFields& fields);
+
+// True when the drop file is one of the DORINFO kind (its first seven
+// characters), for which the form shows its note.
+bool IsDorinfoDropFile(std::string_view drop_file);
+
+// Field 8 empty (after trimming) and field 7 longer than 3 characters with a
+// ".": field 8 becomes field 7 up to and including its first ".". Returns true
+// when field 8 was set.
+bool SuggestAnsiBulletin(common::SetupFields& fields);
+
+// Field 11 as it is looked up and stored: trimmed, cut before a
+// "DOORINFO.DAT" it names, and ending in "\" unless it is empty. A final "/"
+// counts as the separator too (Linux paths).
+std::string NodeTableDirectory(std::string_view field);
+
+// The drop directory the setup program offers for a node whose directory is
+// empty: for a "Wildcat" board C:\WC30\WCWORK\NODEn\, for "PCBoard"
+// C:\PCB\NODEn\ (n without leading zeros); "" for every other BBS type.
+std::string SuggestedDropDirectory(std::string_view bbs_type, long node);
+
+// A node's drop directory after editing: upper-cased, trimmed, and ending in
+// "\" (or "/") unless it is empty.
+std::string FinishDropDirectory(std::string_view typed);
+
+}  // namespace lt::setup

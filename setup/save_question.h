@@ -1,0 +1,21 @@
+#pragma once
+// The question at the end of the form: write LETRTIDE.CFG ("Y"), leave without
+// writing ("N"), or go back to the form (Esc). Other keys are not answers.
+
+#include "common/config_file.h"
+#include "setup/setup_console.h"
+
+namespace lt::setup {
+
+inline constexpr int kSaveQuestionScreen = 63;
+inline constexpr int kWritingScreen = 64;
+inline constexpr int kLastScreen = 61;
+
+// "Y": the 13 fields trimmed and written (field 4 as LOG / NOLOG), the written
+// note, a pause of 54 ticks, screen 61 on a cleared screen, and the end of the
+// program. "N": the screen cleared in 7 on 0 and the end of the program,
+// nothing written. Returns only for Esc, or when the file could not be
+// written (the old file is then as it was, and the sysop is told so).
+void AskToSave(SetupConsole& console, const common::SetupFields& fields);
+
+}  // namespace lt::setup

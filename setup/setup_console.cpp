@@ -1,0 +1,66 @@
+#include "setup/setup_console.h"
+
+#include "platform/basic_error.h"
+#include "setup/screen_draw.h"
+#include "setup/setup_keys.h"
+#include "setup/termination.h"
+
+namespace lt::setup {
+
+void SetupConsole::ShowScreen(int n, bool clear) {
+  try {
+    ShowSetupScreen(machine_.screen, library_, n, clear);
+  } catch (const platform::BasicError& e) {
+    if (e.code() == platform::error_code::kFileNotFound) {
+      ShowMissingLibrary(machine_.screen, kBaseName);
+      throw SetupEnd{true};
+    }
+    // 62: the library is there but does not hold this screen whole. The
+    // screens are help and frames; the form works without them.
+    if (e.code() == platform::error_code::kInputPastEnd) return;
+    throw SetupEnd{false};
+  }
+}
+
+void SetupConsole::ShowHelp(int n) {
+  ClearHelpArea();
+  ShowScreen(n, false);
+}
+
+void SetupConsole::PrintAt(int row, int col, std::string_view text, std::uint8_t attr) {
+  machine_.screen.PutText(row, col, text, attr);
+}
+
+void SetupConsole::ClearArea(int top, int left, int bottom, int right) {
+  machine_.screen.ScrollUp(top, left, bottom, right, 0, 0x07);
+}
+
+void SetupConsole::ClearScreen() {
+  platform::TextScreen& s = machine_.screen;
+  s.SetAttr(0x07);
+  s.Fill(1, 1, platform::TextScreen::kRows, platform::TextScreen::kCols, platform::Cell{' ', 0x07});
+  s.MoveCursor(1, 1);
+}
+
+platform::Region SetupConsole::Save(int top, int left, int bottom, int right) const {
+  return machine_.screen.Save(top, left, bottom, right);
+}
+
+void SetupConsole::Restore(const platform::Region& region) { machine_.screen.Restore(region); }
+
+int SetupConsole::ReadKey() {
+  for (;;) {
+    if (TerminationRequested()) throw SetupEnd{false};
+    const std::string k = machine_.keyboard.ReadKey();
+    if (!k.empty()) return KeyNumber(k);
+    // Blocks until the keyboard may have a key; the wake-up after an hour
+    // without one costs nothing.
+    machine_.waiter.Wait(3600.0);
+  }
+}
+
+void SetupConsole::PauseTicks(int ticks) {
+  machine_.waiter.Sleep(static_cast<double>(ticks) / kTicksPerSecond);
+}
+
+}  // namespace lt::setup

@@ -1,0 +1,187 @@
+#include "setup/setup_form.h"
+
+#include "common/node_table.h"
+#include "platform/basic_error.h"
+#include "platform/files.h"
+#include "setup/form_fields.h"
+#include "setup/node_table_editor.h"
+#include "setup/presets.h"
+#include "setup/save_question.h"
+#include "setup/setup_keys.h"
+
+namespace lt::setup {
+
+namespace {
+
+constexpr int kCreateTableScreen = 54;
+constexpr int kDorinfoNoteScreen = 55;
+constexpr int kBadDirectoryScreen = 62;
+constexpr int kBoxTop = 13, kBoxLeft = 28, kBoxBottom = 17, kBoxRight = 65;
+
+std::string Fit(std::string_view s, int width) {
+  std::string out(s.substr(0, static_cast<std::size_t>(width)));
+  out.resize(static_cast<std::size_t>(width), ' ');
+  return out;
+}
+
+}  // namespace
+
+SetupOutcome RunSetup(platform::Machine& machine) {
+  SetupConsole console(machine);
+  try {
+    SetupForm form(console);
+    form.Start();
+    form.Run();
+  } catch (const SetupEnd& end) {
+    return SetupOutcome{end.keep_screen};
+  } catch (const std::exception&) {
+    // Anything unforeseen ends the program as a failure to open a file does:
+    // at once, without a message.
+  }
+  return SetupOutcome{false};
+}
+
+void SetupForm::Start() {
+  console_.ShowScreen(kFormScreen, true);
+  console_.screen().ShowCursor(false);
+  if (platform::FileExists(common::kConfigFileName)) {
+    std::vector<std::string> lines;
+    try {
+      lines = platform::ReadLines(common::kConfigFileName);
+    } catch (const platform::BasicError&) {
+      throw SetupEnd{false};
+    }
+    fields_ = common::ReadSetupFields(lines);
+    for (int n = 1; n <= kFieldCount; ++n) {
+      std::string& f = fields_[static_cast<std::size_t>(n - 1)];
+      f = f.substr(0, static_cast<std::size_t>(Field(n).width));
+    }
+  } else {
+    console_.PrintAt(20, 16, " Configuration File Not Found, Editing New File ", 0x4F);
+    console_.PauseTicks(54);
+    console_.PrintAt(20, 16, std::string(48, ' '), 0x0F);
+    fields_ = {};
+  }
+  for (int n = 1; n <= kFieldCount; ++n) PrintField(n);
+}
+
+void SetupForm::PrintField(int n) {
+  const FormField& f = Field(n);
+  console_.PrintAt(f.row, kFieldColumn, Fit(fields_[static_cast<std::size_t>(n - 1)], f.width), f.normal);
+}
+
+void SetupForm::Run() {
+  int n = 1;
+  int k = 0;
+  for (;;) {
+    const FormField& f = Field(n);
+    console_.ShowHelp(f.help);
+    std::string& value = fields_[static_cast<std::size_t>(n - 1)];
+    int length = 0;
+    const std::string edited = editor_.Edit(Fit(value, f.width), length, k,
+                                            FieldStyle{f.digits_only, f.upper_case, f.normal,
+                                                       kEditingColour, f.row, kFieldColumn});
+    value = edited.substr(0, static_cast<std::size_t>(length));
+
+    if (k != key::kEnter && k != key::kEsc && k != key::kUp && k != key::kDown) {
+      k = kResume;
+      continue;
+    }
+    const int ending = k;
+    k = 0;
+    if (!AfterEdit(n, ending)) continue;
+    if (ending == key::kEnter || ending == key::kDown) {
+      n = n == kFieldCount ? 1 : n + 1;
+    } else if (ending == key::kUp) {
+      n = n == 1 ? kFieldCount : n - 1;
+    } else {
+      AskToSave(console_, fields_);  // returns for Esc: the same field again
+    }
+  }
+}
+
+bool SetupForm::AfterEdit(int n, int k) {
+  switch (n) {
+    case 5:
+      ApplyBbsTypePreset(fields_);
+      PrintField(5);
+      PrintField(6);
+      PrintField(10);
+      return true;
+    case 6:
+      ApplyDropFilePreset(fields_);
+      PrintField(6);
+      if (IsDorinfoDropFile(fields_[5])) {
+        const platform::Region under = console_.Save(7, 41, 11, 77);
+        console_.ShowScreen(kDorinfoNoteScreen, false);
+        console_.ReadKey();
+        console_.Restore(under);
+      }
+      return true;
+    case 7:
+      if (SuggestAnsiBulletin(fields_)) PrintField(8);
+      return true;
+    case 11:
+      return LookUpNodeTable(k);
+    default:
+      return true;
+  }
+}
+
+void SetupForm::ShowBadDirectory() {
+  const platform::Region under = console_.Save(kBoxTop, kBoxLeft, kBoxBottom, kBoxRight);
+  console_.ShowScreen(kBadDirectoryScreen, false);
+  console_.ReadKey();
+  console_.Restore(under);
+  fields_[10].clear();
+  PrintField(11);
+}
+
+bool SetupForm::LookUpNodeTable(int k) {
+  std::string& dir = fields_[10];
+  dir = NodeTableDirectory(dir);
+  PrintField(11);
+  const std::string path = dir + common::kNodeTableName;
+
+  bool missing = false;
+  try {
+    platform::File::Open(path, platform::OpenMode::kRead);
+  } catch (const platform::BasicError& e) {
+    if (e.code() != platform::error_code::kFileNotFound) {
+      ShowBadDirectory();
+      return false;
+    }
+    missing = true;
+  }
+
+  if (missing) {
+    const platform::Region under = console_.Save(kBoxTop, kBoxLeft, kBoxBottom, kBoxRight);
+    console_.ShowScreen(kCreateTableScreen, false);
+    int answer = 0;
+    do {
+      answer = console_.ReadKey();
+    } while (answer != 'Y' && answer != 'y' && answer != 'N' && answer != 'n');
+    if (answer == 'N' || answer == 'n') {
+      console_.Restore(under);
+      dir.clear();
+      PrintField(11);
+      return false;
+    }
+    try {
+      CreateNodeTable(path);
+    } catch (const platform::BasicError&) {
+      console_.Restore(under);
+      ShowBadDirectory();
+      return false;
+    }
+    console_.Restore(under);
+  } else if (k != key::kEnter) {
+    return true;
+  }
+
+  NodeTableEditor table(console_, editor_, path, fields_[4]);
+  if (!table.Run()) ShowBadDirectory();
+  return false;
+}
+
+}  // namespace lt::setup

@@ -1,0 +1,61 @@
+#pragma once
+// LT_SETUP's form: the start (screen 39, the existing LETRTIDE.CFG read into
+// the 13 fields, or the note that there is none), the loop over the fields
+// with their after-edit actions, the node-table look-up of field 11, and the
+// save question on Esc.
+//
+// Decisions of this program:
+// - A line of LETRTIDE.CFG is read up to its 80th character and each field
+//   then holds at most its own width (what the form shows is what is kept
+//   and written back).
+// - A field edited again after a key the form does not act on (F1, a
+//   character typed into the last cell, Left in the first cell) resumes where
+//   its editing ended.
+// - A node table that cannot be created or read is treated like a directory
+//   that cannot be used (screen 62, field 11 emptied): the form and its
+//   unsaved changes stay.
+
+#include <string>
+
+#include "common/config_file.h"
+#include "platform/machine.h"
+#include "setup/field_editor.h"
+#include "setup/setup_console.h"
+
+namespace lt::setup {
+
+struct SetupOutcome {
+  // The screen at the end is meant to stay in view (screen 61, or the
+  // missing-library message).
+  bool keep_screen = false;
+};
+
+// The whole program on a machine: runs until the sysop leaves or the program
+// ends itself. Never throws.
+SetupOutcome RunSetup(platform::Machine& machine);
+
+class SetupForm {
+ public:
+  explicit SetupForm(SetupConsole& console) : console_(console), editor_(console) {}
+
+  // Screen 39 and the fields from LETRTIDE.CFG (or the missing-file note).
+  void Start();
+  // The form loop from field 1; ends the program by throwing SetupEnd.
+  [[noreturn]] void Run();
+
+  const common::SetupFields& fields() const { return fields_; }
+
+ private:
+  void PrintField(int n);
+  // After-edit actions; returns false when the form stays on the field.
+  bool AfterEdit(int n, int k);
+  // Field 11's look-up; false: stay on field 11.
+  bool LookUpNodeTable(int k);
+  void ShowBadDirectory();
+
+  SetupConsole& console_;
+  FieldEditor editor_;
+  common::SetupFields fields_{};
+};
+
+}  // namespace lt::setup

@@ -1,0 +1,144 @@
+// The visit log, closing the line and the end of the program.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/basic_error.h"
+#include "platform/files.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_door.h"
+
+namespace lt::doorkit {
+namespace {
+
+const std::string kRule = std::string(58, '=') + "\r\n";
+const std::string kIn = "IN: JOHN DOE 09:58 03-15-2026 2400 Color";
+
+TEST(LogOff, ThreeLinesPerVisitWithTheReasonText) {
+  struct Case {
+    int reason;
+    std::string out;
+  };
+  const Case cases[] = {
+      {0, "OUT: 10:00 "},
+      {4, "OUT: 10:00 Normal Exit"},
+      {5, "OUT: 10:00 None ANSI - Aborted Game"},
+      {6, "OUT: 10:00 Selected No, To Time Adjustment"},
+      {8, "OUT: 10:00 Carrier Dropped"},
+      {99, "OUT: 10:00 Maintenance Timed Out"},
+      {42, "OUT: 10:00 Exit Code 42"},
+  };
+  test::ScopedTempDir dir;
+  test::WriteBytes("LETRTIDE.LOG", "earlier\r\n");
+  std::string expected = "earlier\r\n";
+  for (const Case& c : cases) {
+    test::TestDoor t;
+    t.door.LogOption = "LOG";
+    t.door.LogInLine = kIn;
+    t.door.UserLogOff(c.reason);
+    EXPECT_EQ(t.door.LastProcedure, "UserLogOff");
+    expected += kRule + kIn + "\r\n" + c.out + "\r\n";
+  }
+  EXPECT_EQ(test::ReadBytes("LETRTIDE.LOG"), expected);
+}
+
+TEST(LogOff, OnlyWhenTheOptionReadsLog) {
+  for (const char* option : {"NOLOG", "", "LOGS", " LOG"}) {
+    test::ScopedTempDir dir;
+    test::TestDoor t;
+    t.door.LogOption = option;
+    t.door.UserLogOff(4);
+    EXPECT_FALSE(test::Exists("LETRTIDE.LOG")) << option;
+  }
+  test::ScopedTempDir dir;
+  test::TestDoor t;
+  t.door.LogOption = "Log";
+  t.door.UserLogOff(4);
+  EXPECT_TRUE(test::Exists("LETRTIDE.LOG"));
+}
+
+TEST(LogOff, MultiNodeWaitsForAnotherNodesLockAndGivesUpAfter25Tries) {
+  test::ScopedTempDir dir;
+  test::TestDoor t;
+  t.door.LogOption = "LOG";
+  t.door.MultiNode = -1;
+  {
+    platform::File other = platform::File::Open("LETRTIDE.LOG", platform::OpenMode::kAppend,
+                                                platform::Share::kWrite);
+    try {
+      t.door.UserLogOff(4);
+      FAIL() << "the lock was ignored";
+    } catch (const platform::BasicError& e) {
+      EXPECT_EQ(e.code(), platform::error_code::kPermissionDenied);
+    }
+    EXPECT_EQ(t.door.ShareRetries, 26);
+    EXPECT_EQ(t.waiter.sleeps, 26);
+  }
+  // Released: the entry goes in.
+  t.door.ShareRetries = 0;
+  t.door.UserLogOff(4);
+  EXPECT_NE(test::ReadBytes("LETRTIDE.LOG").find("Normal Exit"), std::string::npos);
+  EXPECT_EQ(t.door.ShareRetries, 0);
+}
+
+TEST(LogOff, SingleNodeDoesNotRetry) {
+  test::ScopedTempDir dir;
+  test::TestDoor t;
+  int calls = 0;
+  EXPECT_THROW(t.door.RetryShared([&] {
+    ++calls;
+    throw platform::BasicError(platform::error_code::kPermissionDenied);
+  }),
+               platform::BasicError);
+  EXPECT_EQ(calls, 1);
+  t.door.MultiNode = -1;
+  calls = 0;
+  t.door.RetryShared([&] {
+    if (++calls < 3) throw platform::BasicError(platform::error_code::kPermissionDenied);
+  });
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(t.door.ShareRetries, 2);
+  // Other failures are not retried.
+  calls = 0;
+  EXPECT_THROW(t.door.RetryShared([&] {
+    ++calls;
+    throw platform::BasicError(platform::error_code::kFileNotFound);
+  }),
+               platform::BasicError);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(LogOff, CloseCommPortClosesAnOpenLineAndEndsTheProgram) {
+  test::TestDoor t;
+  EXPECT_TRUE(t.Ends([&] { t.door.CloseCommPort(); }));
+  EXPECT_EQ(t.line.closes, 1);
+  EXPECT_EQ(t.door.LastProcedure, "CloseCommPort");
+  test::TestDoor u;
+  u.LocalRun();
+  EXPECT_TRUE(u.Ends([&] { u.door.CloseCommPort(); }));
+  EXPECT_EQ(u.line.closes, 0);
+  // The carrier lost earlier: the line is still given back.
+  test::TestDoor v;
+  v.door.LocalMode = -1;
+  EXPECT_TRUE(v.Ends([&] { v.door.CloseCommPort(); }));
+  EXPECT_EQ(v.line.closes, 1);
+}
+
+TEST(LogOff, ExitGameWithoutAGameLogsAndCloses) {
+  test::ScopedTempDir dir;
+  platform::Machine* machine = nullptr;
+  test::TestDoor t;
+  machine = &t.machine;
+  DoorKit bare(*machine, nullptr);
+  bare.BaseName = "LETRTIDE";
+  bare.LogOption = "LOG";
+  bare.PortOpen = -1;
+  bare.ExitReason = 7;
+  EXPECT_TRUE(t.Ends([&] { bare.ExitGame(); }));
+  EXPECT_NE(test::ReadBytes("LETRTIDE.LOG").find("No-Input Time-Out"), std::string::npos);
+  EXPECT_EQ(t.line.closes, 1);
+}
+
+}  // namespace
+}  // namespace lt::doorkit
