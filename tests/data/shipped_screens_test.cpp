@@ -1,0 +1,270 @@
+// The shipped data as the programs meet it: every screen the door, the game
+// and the setup program show is in LETRTIDE.SLB and draws only inside its
+// own area; the opening pictures stay inside the door's window and look the
+// same on the caller's terminal as on the local screen.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "common/screen_library.h"
+#include "platform/ansi_console.h"
+#include "platform/text_screen.h"
+#include "setup/screen_draw.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_door.h"
+
+namespace lt {
+namespace {
+
+using platform::Cell;
+using platform::TextScreen;
+
+const std::string kDataDir = LT_DATA_DIR;
+const std::string kLibrary = kDataDir + "/LETRTIDE.SLB";
+
+// A cell no screen draws: what is still there was never touched.
+constexpr Cell kUntouched{0x01, 0x5D};
+
+struct Rect {
+  int top, left, bottom, right;
+  bool Holds(int row, int col) const { return row >= top && row <= bottom && col >= left && col <= right; }
+};
+
+std::vector<int> ShownScreens() {
+  std::vector<int> n = {1, 3};
+  for (int i = 9; i <= 11; ++i) n.push_back(i);
+  n.push_back(13);
+  for (int i = 15; i <= 23; ++i) n.push_back(i);
+  for (int i = 36; i <= 73; ++i) {
+    if (i != 53) n.push_back(i);
+  }
+  return n;
+}
+
+TextScreen Untouched() {
+  TextScreen s;
+  s.Fill(1, 1, TextScreen::kRows, TextScreen::kCols, kUntouched);
+  return s;
+}
+
+// Cells outside `area` that the drawing changed. On a screen cleared first,
+// the cleared rows may hold blanks on black.
+std::string Strays(const TextScreen& s, const std::vector<Rect>& area, bool cleared) {
+  std::string strays;
+  int shown = 0;
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    for (int col = 1; col <= TextScreen::kCols; ++col) {
+      bool inside = false;
+      for (const Rect& r : area) inside = inside || r.Holds(row, col);
+      if (inside) continue;
+      const Cell c = s.At(row, col);
+      if (c == kUntouched) continue;
+      if (cleared && row <= 23 && c.ch == ' ' && (c.attr & 0x70) == 0) continue;
+      if (shown++ < 5) strays += " (" + std::to_string(row) + "," + std::to_string(col) + ")";
+    }
+  }
+  return shown == 0 ? std::string() : std::to_string(shown) + " cells outside, e.g." + strays;
+}
+
+// A door screen drawn by the door kit, on the local screen and, decoded
+// from what was sent, on the caller's terminal.
+struct DoorDrawing {
+  TextScreen local;
+  TextScreen caller;
+};
+
+DoorDrawing DrawDoorScreen(int n, bool clear) {
+  test::ScopedTempDir dir;
+  test::WriteBytes("LETRTIDE.SLB", test::ReadBytes(kLibrary));
+  test::TestDoor t;
+  t.door.GameVersion = "v4.2\xAB A";
+  t.door.NoticeText = "A notice of one line";
+  t.door.BbsName = "The Harbour Light";
+  t.door.SysopName = "Morgan Example";
+  t.door.BbsType = "Generic";
+  t.door.Comment = "Welcome aboard";
+  t.door.MinutesToMidnight = 30;
+  t.screen.Fill(1, 1, TextScreen::kRows, TextScreen::kCols, kUntouched);
+  t.door.ShowScreen(n, clear ? 1 : 0);
+
+  DoorDrawing d{t.screen, Untouched()};
+  platform::AnsiConsole terminal(d.caller, {platform::AnsiConsole::Profile::kTerminal, false});
+  terminal.Write(t.line.Sent());
+  return d;
+}
+
+std::string Difference(const TextScreen& a, const TextScreen& b, int last_row) {
+  for (int row = 1; row <= last_row; ++row) {
+    for (int col = 1; col <= TextScreen::kCols; ++col) {
+      if (!(a.At(row, col) == b.At(row, col))) {
+        return "first difference at (" + std::to_string(row) + "," + std::to_string(col) + ")";
+      }
+    }
+  }
+  return {};
+}
+
+TEST(ShippedScreens, EveryScreenTheProgramsShowIsThere) {
+  std::string missing;
+  for (int n : ShownScreens()) {
+    try {
+      if (common::ReadScreenText(kLibrary, n, platform::Share::kNone).empty()) missing += " " + std::to_string(n);
+    } catch (const platform::BasicError& e) {
+      missing += " " + std::to_string(n) + "(error " + std::to_string(e.code()) + ")";
+    }
+  }
+  EXPECT_EQ(missing, "") << "screens missing or empty in " << kLibrary;
+}
+
+TEST(ShippedScreens, DoorScreensKeepToTheirAreasOnBothScreens) {
+  struct Case {
+    std::vector<int> screens;
+    bool cleared;  // shown on a cleared screen
+    std::vector<Rect> area;
+  };
+  const Rect window{1, 1, 23, 80};
+  std::vector<int> failures{10, 11, 13, 15, 16, 17};
+  std::vector<int> help_pages;
+  for (int n = 65; n <= 73; ++n) help_pages.push_back(n);
+  const std::vector<Case> cases = {
+      {{1}, true, {{1, 1, 22, 80}}},  // row 23 is the door's "Press any key" line
+      {{3, 9}, false, {{18, 1, 23, 80}}},
+      {failures, true, {window}},
+      {{18}, true, {{1, 1, 3, 80}, {22, 1, 22, 80}}},
+      {{19}, false, {{23, 1, 23, 80}}},
+      {{20}, false, {{23, 26, 23, 80}}},
+      {{21, 23, 36, 37}, true, {window}},
+      {{22}, false, {{6, 17, 16, 64}}},
+      {{38}, false, {{19, 1, 19, 80}}},
+      {help_pages, false, {{4, 1, 21, 80}}},
+  };
+  for (const Case& c : cases) {
+    for (int n : c.screens) {
+      const DoorDrawing d = DrawDoorScreen(n, c.cleared);
+      EXPECT_EQ(Strays(d.local, c.area, c.cleared), "") << "screen " << n;
+      // Blank runs over cells that are not blank already, or anything else
+      // that only one side shows, would show here.
+      EXPECT_EQ(Difference(d.local, d.caller, 23), "") << "screen " << n << ": caller and sysop differ";
+    }
+  }
+}
+
+TEST(ShippedScreens, BoardBackgroundLeavesThePlacesTheGameDrawsOn) {
+  const TextScreen s = DrawDoorScreen(37, true).local;
+  const auto blank = [&s](int row, int col) {
+    const Cell c = s.At(row, col);
+    return c.ch == ' ' && (c.attr & 0x70) == 0;
+  };
+  int places = 0;
+  for (int row : {3, 4, 5, 6, 10, 12, 14, 16}) {
+    for (int col = 17; col <= 63; col += 2) {
+      EXPECT_TRUE(blank(row, col)) << "pool or grid place " << row << "," << col;
+      ++places;
+    }
+  }
+  EXPECT_EQ(places, 192);
+  for (int col = 25; col <= 55; ++col) EXPECT_EQ(s.At(8, col), (Cell{177, 0x06})) << "band column " << col;
+  // The fields of rows 21 and 22, with room for their longest values.
+  const std::vector<Rect> fields = {{21, 12, 21, 31}, {21, 73, 21, 75}, {22, 16, 22, 30},
+                                    {22, 32, 22, 48}, {22, 60, 22, 63}, {22, 73, 22, 75}};
+  for (const Rect& f : fields) {
+    for (int col = f.left; col <= f.right; ++col) EXPECT_TRUE(blank(f.top, col)) << "field " << f.top << "," << col;
+    // Labelled: something stands before the field on its row or above it.
+    bool labelled = false;
+    for (int col = 1; col < f.left; ++col) labelled = labelled || !blank(f.top, col);
+    EXPECT_TRUE(labelled) << "field at " << f.top << "," << f.left;
+  }
+}
+
+TEST(ShippedScreens, CommandLineLettersStandInTheirColumns) {
+  const TextScreen s = DrawDoorScreen(38, false).local;
+  const std::pair<int, char> letters[] = {{6, 'C'}, {21, 'R'}, {31, 'H'}, {39, 'Q'}, {47, 'A'}, {61, 'D'}};
+  for (const auto& [col, letter] : letters) EXPECT_EQ(s.At(19, col).ch, letter) << "column " << col;
+}
+
+TEST(ShippedScreens, ChatFrameLeavesItsTypingAreasBlank) {
+  const TextScreen s = DrawDoorScreen(22, false).local;
+  for (int row : {7, 8, 9, 10, 12, 13, 14, 15}) {
+    for (int col = 20; col <= 61; ++col) EXPECT_EQ(s.At(row, col).ch, ' ') << row << "," << col;
+  }
+}
+
+TEST(ShippedScreens, SetupScreensKeepToTheirAreas) {
+  const Rect help{18, 4, 22, 77};
+  const Rect question{13, 28, 17, 65};
+  std::vector<std::pair<int, Rect>> cases;
+  for (int n = 40; n <= 52; ++n) cases.push_back({n, help});
+  cases.push_back({54, question});
+  cases.push_back({55, {7, 41, 11, 77}});
+  cases.push_back({56, {3, 8, 19, 73}});
+  for (int n = 57; n <= 60; ++n) cases.push_back({n, help});
+  cases.push_back({62, question});
+  cases.push_back({63, help});
+  cases.push_back({64, help});
+  for (const auto& [n, area] : cases) {
+    std::string text;
+    try {
+      text = common::ReadScreenText(kLibrary, n, platform::Share::kNone);
+    } catch (const platform::BasicError&) {
+      ADD_FAILURE() << "screen " << n << " cannot be read";
+      continue;
+    }
+    TextScreen s = Untouched();
+    setup::DrawSetupText(s, text);
+    EXPECT_EQ(Strays(s, {area}, false), "") << "screen " << n;
+  }
+}
+
+TEST(ShippedFiles, HoldNoByteFF) {
+  for (const char* name : {"LETRTIDE.SLB", "LETRTIDE.ANS", "LETRTIDE.ASC"}) {
+    const std::string bytes = test::ReadBytes(kDataDir + "/" + name);
+    EXPECT_FALSE(bytes.empty()) << name;
+    EXPECT_EQ(bytes.find('\xFF'), std::string::npos) << name;
+  }
+}
+
+TEST(ShippedPictures, PlainAnsiInsideTheWindowAndTheSameOnBothScreens) {
+  for (const char* name : {"LETRTIDE.ANS", "LETRTIDE.ASC"}) {
+    const std::string file = test::ReadBytes(kDataDir + "/" + name);
+    ASSERT_GE(file.size(), 2u) << name;
+    EXPECT_EQ(file.back(), '\n') << name << ": the last byte is never shown";
+    const std::string shown = file.substr(0, file.size() - 1);
+
+    // Only colours, cursor positions and the clear.
+    for (std::size_t i = shown.find('\x1B'); i != std::string::npos; i = shown.find('\x1B', i + 1)) {
+      std::size_t j = i + 1;
+      ASSERT_LT(j, shown.size()) << name;
+      EXPECT_EQ(shown[j], '[') << name << " at " << i;
+      ++j;
+      while (j < shown.size() && (std::isdigit(static_cast<unsigned char>(shown[j])) || shown[j] == ';')) ++j;
+      ASSERT_LT(j, shown.size()) << name;
+      const std::string seq = shown.substr(i, j - i + 1);
+      EXPECT_TRUE(shown[j] == 'm' || shown[j] == 'H' || seq == "\x1B[2J") << name << ": " << seq.substr(1);
+    }
+
+    // The sysop's console (the PC's rules) and a caller's terminal draw it
+    // alike, and neither reaches the status lines nor scrolls.
+    TextScreen local = Untouched();
+    TextScreen caller = Untouched();
+    platform::AnsiConsole pc(local, {platform::AnsiConsole::Profile::kPcConsole, false});
+    platform::AnsiConsole terminal(caller, {platform::AnsiConsole::Profile::kTerminal, false});
+    // The door clears both screens itself and cuts the picture's first clear.
+    std::string sent = shown;
+    if (const std::size_t at = sent.find("\x1B[2J"); at != std::string::npos) sent.erase(at, 4);
+    pc.Write(sent);
+    terminal.Write(sent);
+    for (int row = 24; row <= 25; ++row) {
+      for (int col = 1; col <= 80; ++col) {
+        EXPECT_EQ(local.At(row, col), kUntouched) << name << " " << row << "," << col;
+        EXPECT_EQ(caller.At(row, col), kUntouched) << name << " " << row << "," << col;
+      }
+    }
+    EXPECT_EQ(Difference(local, caller, 23), "") << name;
+  }
+}
+
+}  // namespace
+}  // namespace lt
