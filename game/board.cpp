@@ -70,7 +70,8 @@ char LetterOf(const std::string& key) {
 }
 
 std::string Upper(std::string key) {
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z')
+    key[0] = static_cast<char>(key[0] - 'a' + 'A');
   return key;
 }
 
@@ -146,7 +147,8 @@ void MoveCursor(Game& g, Direction d) {
 // Drops `letter` from the cursor column's pool into the cursor cell; true when
 // that filled the last empty cell (the puzzle has then been scored).
 bool DropLetter(Game& g, char letter) {
-  if (At(g.EntryGrid, g.CursorCell) != ' ') return false;  // a filled cell is emptied with "!" first
+  if (At(g.EntryGrid, g.CursorCell) != ' ')
+    return false;  // a filled cell is emptied with "!" first
   const int c = GridColumnOf(g.CursorCell);
   int place = 0;
   for (int p = c; p <= static_cast<int>(kGridCells); p += kGridColumns) {
@@ -162,7 +164,7 @@ bool DropLetter(Game& g, char letter) {
   WriteChar(g.door, g.CursorRow, g.CursorColumn, letter, 0, 7);
   WriteChar(g.door, PoolRowOf(place), g.CursorColumn, ' ', 7, 0);
 
-  g.Undo = UndoRecord{letter, place, PoolRowOf(place), g.CursorColumn,
+  g.Undo = UndoRecord{letter,       place,       PoolRowOf(place), g.CursorColumn,
                       g.CursorCell, g.CursorRow, g.CursorColumn};
   g.UndoAvailable = -1;
 

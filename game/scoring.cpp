@@ -144,7 +144,8 @@ void Game::ScorePuzzle(int mode) {
 
   std::int64_t total = static_cast<std::int64_t>(Player.MonthScore) + score;
   if (total < 0) total = 0;
-  if (total > std::numeric_limits<std::int32_t>::max()) total = std::numeric_limits<std::int32_t>::max();
+  if (total > std::numeric_limits<std::int32_t>::max())
+    total = std::numeric_limits<std::int32_t>::max();
   Player.MonthScore = static_cast<std::int32_t>(total);
   ShowMonthlyScore();
   door.TimeDelay(kScorePause, -1);

@@ -56,13 +56,15 @@ inline game::QuoteRecord MakePuzzle(const std::array<std::string, 4>& rows) {
 
 // 80 letter cells; column 1 holds a letter in every row.
 inline game::QuoteRecord EightyLetters() {
-  return MakePuzzle({"THE QUICK BROWN FOX JUMP", "S OVER THE LAZY DOGS AND", "CATS WATCH BIRDSONGS SKY",
-                     "A LONG DAY ENDS IN PEACE"});
+  return MakePuzzle({"THE QUICK BROWN FOX JUMP", "S OVER THE LAZY DOGS AND",
+                     "CATS WATCH BIRDSONGS SKY", "ALL LONG DAYS ENDS PEACE"});
 }
 
 // Cells:  row 1 "#HELLO#WORLD", row 2 "ABA", row 3 "B#A", row 4 "AAB#Z".
 // Column 1 holds A, B, A (a pool with a letter twice); column 6 one letter.
-inline game::QuoteRecord SmallPuzzle() { return MakePuzzle({" HELLO WORLD", "ABA", "B A", "AAB Z"}); }
+inline game::QuoteRecord SmallPuzzle() {
+  return MakePuzzle({" HELLO WORLD", "ABA", "B A", "AAB Z"});
+}
 
 inline std::string Esc(char command, char a) { return std::string{'\x1B', command, a}; }
 inline std::string At(int row, int col) {
@@ -72,7 +74,9 @@ inline std::string At(int row, int col) {
 // The command line of screen 38, letters at 6, 21, 31, 39, 47 and 61.
 inline std::string CommandLineText() {
   std::string line(70, ' ');
-  const auto put = [&](int col, const std::string& word) { line.replace(static_cast<std::size_t>(col - 1), word.size(), word); };
+  const auto put = [&](int col, const std::string& word) {
+    line.replace(static_cast<std::size_t>(col - 1), word.size(), word);
+  };
   put(5, "[C]heck");
   put(20, "[R]edraw");
   put(30, "[H]elp");
@@ -89,9 +93,10 @@ inline std::string BoardLibrary() {
   screens.push_back({18, "help frame", At(1, 30) + "Instructions"});
   screens.push_back({19, "next page", At(23, 20) + "More"});
   screens.push_back({20, "last page", At(23, 20) + "End"});
-  screens.push_back({37, "board", Esc('F', 3) + At(1, 33) + "Lettertide" + Esc('F', 6) + At(8, 25) +
-                                      std::string(31, '\xB1') + Esc('F', 3) + At(21, 1) + "Player:" +
-                                      At(21, 60) + "Days Played:" + At(22, 1) + "Playing:"});
+  screens.push_back({37, "board",
+                     Esc('F', 3) + At(1, 33) + "Lettertide" + Esc('F', 6) + At(8, 25) +
+                         std::string(31, '\xB1') + Esc('F', 3) + At(21, 1) +
+                         "Player:" + At(21, 60) + "Days Played:" + At(22, 1) + "Playing:"});
   screens.push_back({38, "commands", Esc('F', 7) + At(19, 1) + CommandLineText()});
   for (int n = 65; n <= 73; ++n) {
     screens.push_back({n, "help", At(5, 5) + "Help page " + std::to_string(n - 64)});
@@ -115,14 +120,16 @@ struct BoardState {
   platform::TextScreen screen;
 };
 
-// Rows 1..23 of a screen as text and as attributes.
+// Rows 1..23 of a screen as text and as attributes. A blank on black looks
+// the same whatever its foreground, so its attribute counts as 0.
 inline std::string Cells(const platform::TextScreen& s, bool attributes = true) {
   std::string out;
   for (int row = 1; row <= 23; ++row) {
     for (int col = 1; col <= 80; ++col) {
       const platform::Cell c = s.At(row, col);
       out += static_cast<char>(c.ch);
-      if (attributes) out += static_cast<char>(c.attr);
+      const bool plain_blank = c.ch == ' ' && (c.attr & 0xF0) == 0;
+      if (attributes) out += static_cast<char>(plain_blank ? 0 : c.attr);
     }
   }
   return out;
@@ -159,7 +166,8 @@ class BoardHarness : public ::testing::Test {
   }
 
   void Record() {
-    states.push_back({g.CursorCell, g.EntryGrid, g.LetterPool, g.Misses, g.UndoAvailable, t.screen});
+    states.push_back(
+        {g.CursorCell, g.EntryGrid, g.LetterPool, g.Misses, g.UndoAvailable, t.screen});
   }
 
   void Type(const std::string& key) {
@@ -232,8 +240,8 @@ class BoardHarness : public ::testing::Test {
   std::deque<std::string> script;
   bool autoplay = false;
   bool lower_case = false;
-  int fill_limit = -1;      // autoplay stops once this many letter cells are filled
-  std::string answer;       // what autoplay drops; the solution when empty
+  int fill_limit = -1;  // autoplay stops once this many letter cells are filled
+  std::string answer;   // what autoplay drops; the solution when empty
   std::deque<std::string> after;
 
   std::vector<BoardState> states;
