@@ -325,7 +325,9 @@ TEST(PlayerFileTest, EightNodesAddCallersAtOnce) {
     }
   }
   const ChampionRecord champion = DecodeChampionRecord(ReadBytes("LETRTIDE.CHP"));
-  EXPECT_EQ(champion.TopName.substr(0, 16), name(kNodes, kCallers));
+  std::string best = name(kNodes, kCallers);
+  best.resize(30, ' ');
+  EXPECT_EQ(champion.TopName, best);
   EXPECT_EQ(champion.TopScore, total(kNodes, kCallers) * 10000LL);
 }
 

@@ -1,0 +1,267 @@
+// The champion file, the daily check with its maintenance lock, the monthly
+// roll-over and the all-time champion.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/champion_record.h"
+#include "game/game.h"
+#include "game/player_record.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_door.h"
+
+namespace lt::game {
+namespace {
+
+using test::Exists;
+using test::ReadBytes;
+using test::WriteBytes;
+
+std::string Padded(std::string s, std::size_t width = 30) {
+  s.resize(width, ' ');
+  return s;
+}
+
+ChampionRecord Champion(const std::string& month_stamp, int check_day) {
+  ChampionRecord c;
+  c.LastChampName = Padded("LAST ONE");
+  c.LastChampScore = 4000000;
+  c.MonthStamp = month_stamp;
+  c.CreatedDay = 1000;
+  c.TopName = Padded("BEST EVER");
+  c.TopScore = 50000000;
+  c.CheckDay = static_cast<std::int16_t>(check_day);
+  return c;
+}
+
+PlayerRecord Player(const std::string& name, int score) {
+  PlayerRecord r;
+  r.PlayerName = Padded(name);
+  r.MonthScore = score;
+  r.DaysPlayed = 1;
+  r.LastPlayed = "02-10-2026";
+  return r;
+}
+
+std::string PlayerFile(const std::vector<PlayerRecord>& records) {
+  std::string bytes;
+  for (const PlayerRecord& r : records) bytes += EncodePlayerRecord(r);
+  return bytes;
+}
+
+// 31 distinct quote records, enough to see that a shuffle happened.
+std::string QuoteFile() {
+  std::string bytes;
+  for (int i = 0; i < 31; ++i) bytes += std::string(222, static_cast<char>('A' + i));
+  return bytes;
+}
+
+struct Node {
+  test::TestDoor t;
+  Game g{t.door};
+
+  explicit Node(const std::string& date, bool multi = false) {
+    t.door.hooks = &t.game;
+    t.LocalRun();
+    t.clock.SetDate(date);
+    t.door.MultiNode = multi ? -1 : 0;
+  }
+  ChampionRecord FileChampion() const { return DecodeChampionRecord(ReadBytes("LETRTIDE.CHP")); }
+};
+
+TEST(ChampionRecordTest, EncodesEveryFieldAtItsOffset) {
+  ChampionRecord c = Champion("03-01-1994", 15);
+  c.LastChampScore = 1234 * 10000LL;
+  c.TopScore = -1;
+  const std::string bytes = EncodeChampionRecord(c);
+  ASSERT_EQ(bytes.size(), 90u);
+  EXPECT_EQ(bytes.substr(0, 30), Padded("LAST ONE"));
+  EXPECT_EQ(bytes.substr(30, 8), std::string("\x20\x4B\xBC\x00\x00\x00\x00\x00", 8));  // 12340000
+  EXPECT_EQ(bytes.substr(38, 10), "03-01-1994");
+  EXPECT_EQ(bytes.substr(48, 2), std::string("\xE8\x03", 2));
+  EXPECT_EQ(bytes.substr(50, 30), Padded("BEST EVER"));
+  EXPECT_EQ(bytes.substr(80, 8), std::string(8, '\xFF'));
+  EXPECT_EQ(bytes.substr(88, 2), std::string("\x0F\x00", 2));
+  EXPECT_EQ(DecodeChampionRecord(bytes), c);
+  EXPECT_THROW(DecodeChampionRecord(bytes.substr(1)), std::invalid_argument);
+}
+
+TEST(DailyCheckTest, FirstRunCreatesTheChampionFileAndDropsAnOldPlayerFile) {
+  test::ScopedTempDir dir;
+  WriteBytes("LETRTIDE.DAT", PlayerFile({Player("FROM BEFORE", 10)}));
+  Node n("03-15-2026", true);
+  n.g.DailyCheck();
+
+  ChampionRecord expected;
+  expected.LastChampName = Padded("No Champ");
+  expected.LastChampScore = 0;
+  expected.MonthStamp = "03-01-2026";
+  expected.CreatedDay = static_cast<std::int16_t>(n.t.door.DayNumber());
+  expected.TopName = Padded("Nobody");
+  expected.TopScore = 0;
+  expected.CheckDay = 15;
+  EXPECT_EQ(ReadBytes("LETRTIDE.CHP"), EncodeChampionRecord(expected));
+  EXPECT_EQ(n.g.Champion, expected);
+  EXPECT_FALSE(Exists("LETRTIDE.DAT"));
+  EXPECT_FALSE(Exists("LETRTIDE.TMP"));
+  EXPECT_EQ(n.g.Today, 15);
+  EXPECT_EQ(n.g.PlayDay, 15);
+}
+
+// Visits that must not roll the month over; the player file stays as it is.
+TEST(DailyCheckTest, NoRollOverWithinTheMonth) {
+  struct Case {
+    const char* what;
+    const char* stamp;
+    int check_day;
+    const char* date;
+    int check_day_after;
+  };
+  const std::vector<Case> cases = {
+      {"second visit the same day", "02-01-2026", 15, "03-15-2026", 15},
+      {"another day of the same month", "03-01-2026", 14, "03-15-2026", 15},
+      {"the same month a year later", "03-01-2025", 14, "03-15-2026", 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScopedTempDir dir;
+    const std::string players = PlayerFile({Player("A", 1), Player("B", 2)});
+    WriteBytes("LETRTIDE.DAT", players);
+    WriteBytes("LETRTIDE.CHP", EncodeChampionRecord(Champion(c.stamp, c.check_day)));
+    Node n(c.date);
+    n.g.DailyCheck();
+    ChampionRecord expected = Champion(c.stamp, c.check_day_after);
+    EXPECT_EQ(n.FileChampion(), expected);
+    EXPECT_EQ(n.g.Champion, expected);
+    EXPECT_EQ(ReadBytes("LETRTIDE.DAT"), players);
+  }
+}
+
+TEST(DailyCheckTest, RollOverMakesTheFirstOfTiedBestLastMonthsChampion) {
+  for (const bool multi : {false, true}) {
+    SCOPED_TRACE(multi ? "multi-node" : "single node");
+    test::ScopedTempDir dir;
+    WriteBytes("LETRTIDE.DAT", PlayerFile({Player("LOW", 100), Player("FIRST TIED", 300),
+                                           Player("SECOND TIED", 300), Player("LOWEST", -5)}));
+    WriteBytes("LETRTIDE.CHP", EncodeChampionRecord(Champion("02-01-2026", 27)));
+    WriteBytes("LETRTIDE.QTS", QuoteFile());
+    Node n("03-01-2026", multi);
+    n.g.DailyCheck();
+
+    ChampionRecord expected = Champion("03-01-2026", 1);
+    expected.LastChampName = Padded("FIRST TIED");
+    expected.LastChampScore = 3000000;
+    EXPECT_EQ(n.FileChampion(), expected);
+    EXPECT_EQ(n.g.Champion, expected);
+    EXPECT_FALSE(Exists("LETRTIDE.DAT"));
+    EXPECT_FALSE(Exists("LETRTIDE.TMP"));
+    const std::string quotes = ReadBytes("LETRTIDE.QTS");
+    EXPECT_EQ(quotes.size(), QuoteFile().size());
+    EXPECT_NE(quotes, QuoteFile());
+    EXPECT_EQ(n.t.screen.RowText(12).substr(19, 41), "Doing Monthly Maintenance, Please Wait...");
+    EXPECT_EQ(n.t.screen.At(12, 20).attr, 0x0F);
+  }
+}
+
+TEST(DailyCheckTest, RollOverOfAnEmptyMonthGivesABlankChampion) {
+  test::ScopedTempDir dir;
+  WriteBytes("LETRTIDE.CHP", EncodeChampionRecord(Champion("02-01-2026", 27)));
+  WriteBytes("LETRTIDE.QTS", QuoteFile());
+  Node n("03-02-2026");
+  n.g.DailyCheck();
+  ChampionRecord expected = Champion("03-02-2026", 2);
+  expected.LastChampName = Padded("");
+  expected.LastChampScore = 0;
+  EXPECT_EQ(n.FileChampion(), expected);
+  EXPECT_FALSE(Exists("LETRTIDE.DAT"));
+}
+
+TEST(DailyCheckTest, LeftOverLockFileIsDeletedOutsideMultiNode) {
+  test::ScopedTempDir dir;
+  WriteBytes("LETRTIDE.CHP", EncodeChampionRecord(Champion("03-01-2026", 14)));
+  WriteBytes("LETRTIDE.TMP", "Temp File For Multi-Node Maintenance.\r\n");
+  Node n("03-15-2026");
+  n.g.DailyCheck();
+  EXPECT_FALSE(Exists("LETRTIDE.TMP"));
+  EXPECT_EQ(n.FileChampion().CheckDay, 15);
+  EXPECT_EQ(n.t.waiter.sleeps + n.t.waiter.waits, 0);
+}
+
+TEST(DailyCheckTest, StaleLockEndsTheVisitWithCode99AfterFifteenSeconds) {
+  test::ScopedTempDir dir;
+  const std::string champion = EncodeChampionRecord(Champion("02-01-2026", 27));
+  WriteBytes("LETRTIDE.CHP", champion);
+  WriteBytes("LETRTIDE.DAT", PlayerFile({Player("A", 1)}));
+  WriteBytes("LETRTIDE.TMP", "Temp File For Multi-Node Maintenance.\r\n");
+  Node n("03-01-2026", true);
+  const double start = n.t.clock.Timeline();
+  EXPECT_TRUE(n.t.Ends([&] { n.g.DailyCheck(); }));
+  EXPECT_EQ(n.t.game.exit_reasons, std::vector<int>{99});
+  EXPECT_NEAR(n.t.clock.Timeline() - start, 15.0, 0.5);
+  EXPECT_EQ(ReadBytes("LETRTIDE.CHP"), champion);
+  EXPECT_TRUE(Exists("LETRTIDE.DAT"));
+  EXPECT_TRUE(Exists("LETRTIDE.TMP"));
+}
+
+TEST(DailyCheckTest, LockThatGoesAwayMeansTheOtherNodeDidTheCheck) {
+  test::ScopedTempDir dir;
+  const std::string champion = EncodeChampionRecord(Champion("02-01-2026", 27));
+  WriteBytes("LETRTIDE.CHP", champion);
+  WriteBytes("LETRTIDE.TMP", "Temp File For Multi-Node Maintenance.\r\n");
+  Node n("03-01-2026", true);
+  const double start = n.t.clock.Timeline();
+  const auto other_node_done = [&] {
+    if (n.t.clock.Timeline() - start >= 3.0) std::remove("LETRTIDE.TMP");
+  };
+  n.t.waiter.on_wait = other_node_done;
+  n.t.waiter.on_sleep = other_node_done;
+  EXPECT_FALSE(n.t.Ends([&] { n.g.DailyCheck(); }));
+  EXPECT_NEAR(n.t.clock.Timeline() - start, 3.0, 0.5);
+  EXPECT_EQ(ReadBytes("LETRTIDE.CHP"), champion);  // this node changed nothing
+  EXPECT_FALSE(Exists("LETRTIDE.TMP"));
+}
+
+TEST(DailyCheckTest, ShortChampionFileIsCompletedAndKeepsThePlayerFile) {
+  test::ScopedTempDir dir;
+  const std::string full = EncodeChampionRecord(Champion("03-01-2026", 14));
+  const std::string players = PlayerFile({Player("A", 1)});
+  WriteBytes("LETRTIDE.DAT", players);
+  WriteBytes("LETRTIDE.CHP", full.substr(0, 50));  // names and month survive
+  Node n("03-15-2026");
+  n.g.DailyCheck();
+  const ChampionRecord c = n.FileChampion();
+  EXPECT_EQ(c.LastChampName, Padded("LAST ONE"));
+  EXPECT_EQ(c.MonthStamp, "03-01-2026");
+  EXPECT_EQ(c.TopName, Padded("Nobody"));
+  EXPECT_EQ(c.CheckDay, 15);
+  EXPECT_EQ(ReadBytes("LETRTIDE.CHP").size(), 90u);
+  EXPECT_EQ(ReadBytes("LETRTIDE.DAT"), players);
+}
+
+TEST(CheckTopScoreTest, OnlyPassingTheBestEverMakesTheAllTimeChampion) {
+  struct Case {
+    int score;
+    bool new_champion;
+  };
+  for (const Case c : {Case{4999, false}, Case{5000, false}, Case{5001, true}}) {
+    SCOPED_TRACE(c.score);
+    test::ScopedTempDir dir;
+    WriteBytes("LETRTIDE.CHP", EncodeChampionRecord(Champion("03-01-2026", 15)));
+    Node n("03-15-2026");
+    n.g.Player.PlayerName = Padded("CHALLENGER");
+    n.g.Player.MonthScore = c.score;
+    n.g.CheckTopScore();
+    ChampionRecord expected = Champion("03-01-2026", 15);
+    if (c.new_champion) {
+      expected.TopName = Padded("CHALLENGER");
+      expected.TopScore = c.score * 10000LL;
+    }
+    EXPECT_EQ(n.FileChampion(), expected);
+    EXPECT_EQ(n.g.Champion, expected);
+  }
+}
+
+}  // namespace
+}  // namespace lt::game
