@@ -16,6 +16,8 @@ constexpr int kOutOfMemory = 7;
 constexpr int kInternalError = 51;
 constexpr int kReportBlankLines = 23;
 constexpr int kMaxShareRetries = 25;
+// How ProgramEnd names the end after a start-up stage's screen.
+constexpr const char* kStageScreenEnd = "ErrorRoutine";
 
 // Local colours 7 on 0.
 void LocalGrey(DoorKit& door) { door.machine.screen.SetAttr(0x07); }
@@ -74,7 +76,10 @@ void ErrorRoutine(DoorKit& door, int code) {
     }
   }
   LocalGrey(door);
-  door.CloseCommPort();
+  // The line (open only when a stage-8 failure came after the port opening)
+  // goes back as found, and the program ends.
+  CloseLineQuietly(door);
+  throw ProgramEnd(kStageScreenEnd);
 }
 
 void FailureReport(DoorKit& door, int code) {
@@ -116,9 +121,10 @@ bool RunWithErrorTrap(DoorKit& door, const std::function<void()>& visit) {
     visit();
     // A game entry that came back without ending the visit: end it now.
     door.CloseCommPort();
-  } catch (const ProgramEnd&) {
+  } catch (const ProgramEnd& end) {
+    // Start-up calls the error routine itself for some stages.
     CloseLineQuietly(door);
-    return false;
+    return end.where() == kStageScreenEnd || door.FailureReported;
   } catch (const platform::BasicError& e) {
     code = e.code();
   } catch (const std::bad_alloc&) {

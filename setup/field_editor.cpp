@@ -55,7 +55,8 @@ std::string FieldEditor::Edit(std::string text, int& length, int& key, const Fie
 
   auto read_back = [&] {
     std::string now(static_cast<std::size_t>(width), ' ');
-    for (int i = 0; i < width; ++i) now[static_cast<std::size_t>(i)] = static_cast<char>(screen.At(row, col + i).ch);
+    for (int i = 0; i < width; ++i)
+      now[static_cast<std::size_t>(i)] = static_cast<char>(screen.At(row, col + i).ch);
     return now;
   };
 

@@ -59,11 +59,13 @@ void CreateNodeTable(const std::string& path) {
 }
 
 void NodeTableEditor::DrawRecord(int row, long node, std::uint8_t attr) {
-  console_.PrintAt(row, kListColumn, NodeLine(node, records_[static_cast<std::size_t>(node - 1)]), attr);
+  console_.PrintAt(row, kListColumn, NodeLine(node, records_[static_cast<std::size_t>(node - 1)]),
+                   attr);
 }
 
 void NodeTableEditor::DrawWindow(long first) {
-  for (int i = 0; i < kListBottom - kListTop + 1; ++i) DrawRecord(kListTop + i, first + i, kNormalLine);
+  for (int i = 0; i < kListBottom - kListTop + 1; ++i)
+    DrawRecord(kListTop + i, first + i, kNormalLine);
 }
 
 bool NodeTableEditor::Run() {
@@ -85,7 +87,8 @@ bool NodeTableEditor::Run() {
     for (long n = 0; n < kNodeRecords; ++n) {
       const std::size_t at = static_cast<std::size_t>(n) * common::kNodeRecordSize;
       records_.push_back(common::DecodeNodeRecord(
-          at < bytes.size() ? std::string_view(bytes).substr(at, common::kNodeRecordSize) : std::string_view{}));
+          at < bytes.size() ? std::string_view(bytes).substr(at, common::kNodeRecordSize)
+                            : std::string_view{}));
     }
   } catch (const platform::BasicError&) {
     return leave(false);
@@ -104,7 +107,8 @@ bool NodeTableEditor::Run() {
         DrawRecord(row, node, kNormalLine);
         ++node;
         if (row == kListBottom) {
-          screen.ScrollUp(kListTop, kListColumn, kListBottom, kListColumn + kLineWidth - 1, 1, kNormalLine);
+          screen.ScrollUp(kListTop, kListColumn, kListBottom, kListColumn + kLineWidth - 1, 1,
+                          kNormalLine);
         } else {
           ++row;
         }
@@ -114,7 +118,8 @@ bool NodeTableEditor::Run() {
         DrawRecord(row, node, kNormalLine);
         --node;
         if (row == kListTop) {
-          screen.ScrollDown(kListTop, kListColumn, kListBottom, kListColumn + kLineWidth - 1, 1, kNormalLine);
+          screen.ScrollDown(kListTop, kListColumn, kListBottom, kListColumn + kLineWidth - 1, 1,
+                            kNormalLine);
         } else {
           --row;
         }
@@ -159,9 +164,9 @@ bool NodeTableEditor::EditRecord(int row, long node) {
     }
     const NodeField& f = kNodeFields[field];
     int length = 0;
-    const std::string edited =
-        editor_.Edit(Fit(value, static_cast<std::size_t>(f.width)), length, k,
-                     FieldStyle{f.digits_only, f.upper_case, kNormalLine, kEditingColour, row, f.col});
+    const std::string edited = editor_.Edit(
+        Fit(value, static_cast<std::size_t>(f.width)), length, k,
+        FieldStyle{f.digits_only, f.upper_case, kNormalLine, kEditingColour, row, f.col});
     value = edited;
     if (field == 2) value = Fit(FinishDropDirectory(edited), 40);
     console_.PrintAt(row, kIrqColumn, Fit(record.PortIrq, 2), kNormalLine);

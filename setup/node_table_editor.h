@@ -11,6 +11,7 @@
 // form afterwards.
 
 #include <string>
+#include <vector>
 
 #include "common/node_table.h"
 #include "setup/field_editor.h"
@@ -36,7 +37,10 @@ class NodeTableEditor {
   // `bbs_type` (form field 5) decides the suggested drop directories.
   NodeTableEditor(SetupConsole& console, FieldEditor& editor, std::string path,
                   std::string bbs_type)
-      : console_(console), editor_(editor), path_(std::move(path)), bbs_type_(std::move(bbs_type)) {}
+      : console_(console),
+        editor_(editor),
+        path_(std::move(path)),
+        bbs_type_(std::move(bbs_type)) {}
 
   // Runs the editor over the table; the screen under it is saved and put back.
   // False when the table could not be read or a record could not be written

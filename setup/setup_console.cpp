@@ -49,10 +49,23 @@ platform::Region SetupConsole::Save(int top, int left, int bottom, int right) co
 void SetupConsole::Restore(const platform::Region& region) { machine_.screen.Restore(region); }
 
 int SetupConsole::ReadKey() {
+  // A terminal that has gone away (hung up without a signal) wakes the wait
+  // at once, every time, without a key: after that many empty wake-ups in
+  // one second the program ends instead of spinning.
+  constexpr int kDeadWakeups = 1000;
+  int empty = 0;
+  double since = machine_.clock.Seconds();
   for (;;) {
     if (TerminationRequested()) throw SetupEnd{false};
     const std::string k = machine_.keyboard.ReadKey();
     if (!k.empty()) return KeyNumber(k);
+    const double now = machine_.clock.Seconds();
+    if (now - since >= 1.0 || now < since) {
+      since = now;
+      empty = 0;
+    } else if (++empty >= kDeadWakeups) {
+      throw SetupEnd{false};
+    }
     // Blocks until the keyboard may have a key; the wake-up after an hour
     // without one costs nothing.
     machine_.waiter.Wait(3600.0);

@@ -67,7 +67,8 @@ void SetupForm::Start() {
 
 void SetupForm::PrintField(int n) {
   const FormField& f = Field(n);
-  console_.PrintAt(f.row, kFieldColumn, Fit(fields_[static_cast<std::size_t>(n - 1)], f.width), f.normal);
+  console_.PrintAt(f.row, kFieldColumn, Fit(fields_[static_cast<std::size_t>(n - 1)], f.width),
+                   f.normal);
 }
 
 void SetupForm::Run() {
@@ -78,9 +79,9 @@ void SetupForm::Run() {
     console_.ShowHelp(f.help);
     std::string& value = fields_[static_cast<std::size_t>(n - 1)];
     int length = 0;
-    const std::string edited = editor_.Edit(Fit(value, f.width), length, k,
-                                            FieldStyle{f.digits_only, f.upper_case, f.normal,
-                                                       kEditingColour, f.row, kFieldColumn});
+    const std::string edited = editor_.Edit(
+        Fit(value, f.width), length, k,
+        FieldStyle{f.digits_only, f.upper_case, f.normal, kEditingColour, f.row, kFieldColumn});
     value = edited.substr(0, static_cast<std::size_t>(length));
 
     if (k != key::kEnter && k != key::kEsc && k != key::kUp && k != key::kDown) {

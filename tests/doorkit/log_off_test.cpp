@@ -22,10 +22,15 @@ TEST(LogOff, ThreeLinesPerVisitWithTheReasonText) {
   };
   const Case cases[] = {
       {0, "OUT: 10:00 "},
+      {2, "OUT: 10:00 Already Played Today"},
+      {3, "OUT: 10:00 Quit Before Playing"},
       {4, "OUT: 10:00 Normal Exit"},
       {5, "OUT: 10:00 None ANSI - Aborted Game"},
       {6, "OUT: 10:00 Selected No, To Time Adjustment"},
+      {7, "OUT: 10:00 No-Input Time-Out"},
       {8, "OUT: 10:00 Carrier Dropped"},
+      {9, "OUT: 10:00 Time Limit Exceeded"},
+      {10, "OUT: 10:00 Forced Off By Sysop"},
       {99, "OUT: 10:00 Maintenance Timed Out"},
       {42, "OUT: 10:00 Exit Code 42"},
   };
@@ -137,6 +142,18 @@ TEST(LogOff, ExitGameWithoutAGameLogsAndCloses) {
   bare.ExitReason = 7;
   EXPECT_TRUE(t.Ends([&] { bare.ExitGame(); }));
   EXPECT_NE(test::ReadBytes("LETRTIDE.LOG").find("No-Input Time-Out"), std::string::npos);
+  EXPECT_EQ(t.line.closes, 1);
+}
+
+TEST(LogOff, ForceUserOffTellsTheCallerLogsAndCloses) {
+  test::ScopedTempDir dir;
+  test::TestDoor t;
+  t.door.LogOption = "LOG";
+  t.door.LogInLine = kIn;
+  EXPECT_TRUE(t.Ends([&] { t.door.ForceUserOff(); }));
+  EXPECT_NE(t.line.Sent().find("\x1B[12;24H* "), std::string::npos);
+  EXPECT_NE(t.line.Sent().find("Sysop Forcing You Back To BBS"), std::string::npos);
+  EXPECT_EQ(test::ReadBytes("LETRTIDE.LOG"), kRule + kIn + "\r\nOUT: 10:00 Forced Off By Sysop\r\n");
   EXPECT_EQ(t.line.closes, 1);
 }
 

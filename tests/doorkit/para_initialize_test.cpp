@@ -1,0 +1,326 @@
+// ParaInitialize: the configuration, the command words, the node record, the
+// drop file and the stage each failure ends in.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/node_table.h"
+#include "doorkit/error_trap.h"
+#include "platform/basic_error.h"
+#include "tests/support/door_files.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_door.h"
+
+namespace lt::doorkit {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  return test::ReadBytes(std::string(LT_FIXTURES_DIR) + "/" + name);
+}
+
+// A door as the game's entry leaves it, in the current directory (the test's
+// ScopedTempDir) with the screen library, the configuration and a new node
+// table. Starting a companion program is recorded and then fails.
+struct Start {
+  Start() {
+    unsetenv("LT_TEST_NODE");
+    t.door.LocalMode = 0;
+    t.door.PortOpen = 0;
+    t.door.DisplayMode = 0;
+    t.door.RunPhase = 1;
+    t.line.is_open = false;
+    t.door.RunInPlace = [this](const std::string& program) {
+      started.push_back(program);
+      throw platform::BasicError(platform::error_code::kFileNotFound);
+    };
+    test::WriteScreenLibrary();
+    test::WriteBytes("DOORINFO.DAT", common::NewNodeTable());
+    test::WriteConfig(test::DoorConfigLines());
+  }
+  ~Start() { unsetenv("LT_TEST_NODE"); }
+
+  static void Config(int line, const std::string& value) {
+    std::vector<std::string> lines = test::DoorConfigLines();
+    lines[static_cast<std::size_t>(line - 1)] = value;
+    test::WriteConfig(lines);
+  }
+
+  // Runs ParaInitialize under the trap; true when the trap ended it.
+  bool Run(const std::string& command_line = "") {
+    t.door.CommandLine = command_line;
+    return RunWithErrorTrap(t.door, [this] {
+      t.door.ParaInitialize();
+      returned = true;
+      port_open = t.door.PortOpen;
+    });
+  }
+
+  test::TestDoor t;
+  std::vector<std::string> started;
+  bool returned = false;
+  int port_open = 0;  // PortOpen as ParaInitialize left it
+};
+
+TEST(ParaInitialize, CommandWords) {
+  struct Case {
+    std::string command_line;
+    int local_mode;
+    std::vector<std::string> started;
+    int screen;  // the stage screen the visit ends with, 0: ParaInitialize returned
+    std::string user;
+  };
+  const std::vector<Case> cases = {
+      {"local", -1, {}, 0, "MARA QUILL"},
+      {"LOCALLY", -1, {}, 0, "MARA QUILL"},
+      {"   local", -1, {}, 0, "MARA QUILL"},
+      {"LOCAL ALIAS", -1, {}, 0, "SYSOP"},
+      {"LOCAL FOSSIL", -1, {}, 0, "MARA QUILL"},
+      // SETUP before EDIT before LOCAL; a start that fails shows its stage.
+      {"SETUP LOCAL", -1, {"LT_SETUP"}, 10, ""},
+      {"EDIT LOCAL", -1, {"LT_EDIT"}, 13, ""},
+      {"?", 0, {}, 10, ""},
+      // Not the whole line: a run for a caller (DOOR.SYS below).
+      {"? ", 0, {}, 0, "KIM TALLOW"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command_line);
+    test::ScopedTempDir dir;
+    Start s;
+    test::TestDoor& t = s.t;
+    test::WriteBytes("DOOR.SYS", Fixture("DOOR.SYS"));
+    const bool by_trap = s.Run(c.command_line);
+    EXPECT_EQ(by_trap, c.screen != 0);
+    EXPECT_EQ(test::ScreenShown(t.screen), c.screen);
+    EXPECT_EQ(t.door.LocalMode, c.local_mode);
+    EXPECT_EQ(s.started, c.started);
+    if (c.screen == 0) {
+      EXPECT_EQ(t.door.UserName, c.user);
+      EXPECT_EQ(t.door.ErrorStage, 8);
+    }
+    if (c.local_mode == -1 && c.screen == 0) {
+      // 99 minutes whatever the drop file says (120), no port, no caller.
+      EXPECT_EQ(t.door.SecondsLeft, 99 * 60 - 5);
+      EXPECT_EQ(t.door.ConnectSpeed, "Local");
+      EXPECT_EQ(t.line.opens, 0);
+    }
+    EXPECT_FALSE(test::Exists("LETRTIDE.ERR"));
+  }
+}
+
+TEST(ParaInitialize, LocalFossilOnlyNotesTheWord) {
+  test::ScopedTempDir dir;
+  Start s;
+  s.Run("LOCAL FOSSIL");
+  EXPECT_TRUE(s.returned);
+  EXPECT_EQ(s.t.door.UseFossil, -1);
+  EXPECT_EQ(s.t.line.opens, 0);
+}
+
+TEST(ParaInitialize, MissingConfigurationStartsTheSetupProgram) {
+  test::ScopedTempDir dir;
+  Start s;
+  std::remove("LETRTIDE.CFG");
+  EXPECT_TRUE(s.Run("LOCAL"));
+  EXPECT_EQ(s.started, std::vector<std::string>{"LT_SETUP"});
+  EXPECT_EQ(s.t.door.LocalMode, -1);
+  EXPECT_EQ(test::ScreenShown(s.t.screen), 10);  // the start failed: stage 1
+}
+
+TEST(ParaInitialize, ConfigurationAndNodeFailuresEndInStageTwo) {
+  struct Case {
+    std::string what;
+    std::size_t config_lines;
+    const char* node;
+  };
+  const std::vector<Case> cases = {
+      {"ten lines", 10, nullptr},
+      {"node 0", 13, "0"},
+      {"negative node", 13, "-3"},
+      {"node not a number", 13, "two"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScopedTempDir dir;
+    Start s;
+    std::vector<std::string> lines = test::DoorConfigLines();
+    lines.resize(c.config_lines);
+    test::WriteConfig(lines);
+    test::WriteBytes("DOOR.SYS", Fixture("DOOR.SYS"));
+    if (c.node != nullptr) setenv("LT_TEST_NODE", c.node, 1);
+    EXPECT_TRUE(s.Run());
+    EXPECT_EQ(test::ScreenShown(s.t.screen), 13);
+    EXPECT_EQ(s.t.line.opens, 0);
+    EXPECT_FALSE(test::Exists("LETRTIDE.ERR"));
+  }
+}
+
+TEST(ParaInitialize, NodeRecordGivesTheDropDirectoryAndThePort) {
+  test::ScopedTempDir dir;
+  Start s;
+  common::NodeRecord third = common::ReadNodeRecord("DOORINFO.DAT", 3);
+  third.DropDirectory = "NODE3\\";
+  common::WriteNodeRecord("DOORINFO.DAT", 3, third);
+  ASSERT_EQ(::system("mkdir node3"), 0);
+  test::WriteBytes("node3/door.sys", Fixture("DOOR.SYS"));
+  setenv("LT_TEST_NODE", " 3 ", 1);
+  s.Run();
+  ASSERT_TRUE(s.returned);
+  const test::TestDoor& t = s.t;
+  EXPECT_EQ(t.door.NodeNumber, "3");
+  EXPECT_EQ(t.door.DropFilePath, "NODE3\\DOOR.SYS");
+  EXPECT_EQ(t.line.opens, 1);
+  EXPECT_EQ(t.line.last_open.port, 0x3E8);
+  EXPECT_EQ(t.line.last_open.in_out, 4);
+  EXPECT_EQ(t.line.last_open.flow, 3);
+  EXPECT_EQ(t.line.last_open.speed, 0);
+  EXPECT_FALSE(t.line.last_open.fossil);
+  EXPECT_EQ(t.line.carrier_mode, 1);
+  EXPECT_EQ(s.port_open, -1);
+}
+
+TEST(ParaInitialize, NodeNumbers) {
+  struct Case {
+    const char* variable;  // nullptr: not set
+    std::string config_line_10;
+    std::string node;
+    int port;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, "LT_TEST_NODE", "1", 0x3F8},  // a variable that is not set
+      {"", "LT_TEST_NODE", "1", 0x3F8},
+      {"7", "", "1", 0x3F8},                  // no variable named: node 1
+      {"7", "lt_test_node", "7", 0},          // line 10 is upper-cased; node 7: no port
+      {"300", "LT_TEST_NODE", "300", 0},      // beyond the table: an empty record
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node + " / " + c.config_line_10);
+    test::ScopedTempDir dir;
+    Start s;
+    test::WriteBytes("DOOR.SYS", Fixture("DOOR.SYS"));
+    if (c.variable != nullptr) setenv("LT_TEST_NODE", c.variable, 1);
+    Start::Config(10, c.config_line_10);
+    s.Run();
+    EXPECT_TRUE(s.returned);
+    EXPECT_EQ(s.t.door.NodeNumber, c.node);
+    EXPECT_EQ(s.t.line.last_open.port, c.port);
+  }
+}
+
+TEST(ParaInitialize, FossilOpensTheDriversPortWithTheInOutWord) {
+  test::ScopedTempDir dir;
+  Start s;
+  test::TestDoor& t = s.t;
+  common::NodeRecord first = common::ReadNodeRecord("DOORINFO.DAT", 1);
+  first.PortAddress = "0001";
+  common::WriteNodeRecord("DOORINFO.DAT", 1, first);
+  test::WriteBytes("DOOR.SYS", Fixture("DOOR.SYS"));
+  std::vector<std::string> seen;
+  t.waiter.on_wait = [&] { seen.push_back(t.screen.DumpText()); };
+  s.Run("FOSSIL");
+  ASSERT_TRUE(s.returned);
+  EXPECT_TRUE(t.line.last_open.fossil);
+  EXPECT_EQ(t.line.last_open.port, 1);
+  EXPECT_EQ(t.line.last_open.in_out, -1);
+  EXPECT_EQ(t.door.UseFossil, 0x1954);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front().rfind("Using Dectected Fossil...", 0), 0u);
+  EXPECT_EQ(t.line.Sent(), "");  // the caller sees none of it
+}
+
+TEST(ParaInitialize, DropFilesAsBoardsWriteThem) {
+  struct Case {
+    std::string config_name;
+    std::string disk_name;
+    std::string fixture;
+    std::string command_line;
+    std::string user;
+    std::string speed;  // "" not looked at
+    int local_mode;
+    int display_mode;
+    int seconds_left;   // -1 not looked at
+  };
+  const std::vector<Case> cases = {
+      {"DOOR.SYS", "DOOR.SYS", "DOOR.SYS", "", "KIM TALLOW", "38400", 0, 1, 99 * 60 - 5},
+      {"DOOR.SYS", "DOOR.SYS", "DOOR.SYS", "ALIAS", "TIDELINE", "38400", 0, 1, 99 * 60 - 5},
+      {"DOOR.SYS", "DOOR.SYS", "DOOR31.SYS", "", "MARA QUILL", "Local", -1, 0, -1},
+      {"door.sys", "door.sys", "linux/door.sys", "", "TIDELINE", "57600", 0, 1, 99 * 60 - 5},
+      {"DORINFO1.DEF", "DORINFO1.DEF", "DORINFO1.DEF", "", "KIM TALLOW", "38400", 0, 1, 45 * 60 - 5},
+      {"CHAIN.TXT", "chain.txt", "CHAIN.TXT", "", "KIM TALLOW", "", 0, 1, -1},
+      {"SFDOORS.DAT", "SFDOORS.DAT", "SFDOORS.DAT", "", "KIM TALLOW", "19200", 0, 1, 52 * 60 - 5},
+      {"CALLINFO.BBS", "CALLINFO.BBS", "CALLINFO.BBS", "", "KIM TALLOW", "9600", 0, 1, 37 * 60 - 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture + " " + c.command_line);
+    test::ScopedTempDir dir;
+    Start s;
+    Start::Config(6, c.config_name);
+    test::WriteBytes(c.disk_name, Fixture(c.fixture));
+    s.Run(c.command_line);
+    ASSERT_TRUE(s.returned);
+    const test::TestDoor& t = s.t;
+    EXPECT_EQ(t.door.UserName, c.user);
+    if (!c.speed.empty()) { EXPECT_EQ(t.door.ConnectSpeed, c.speed); }
+    EXPECT_EQ(t.door.LocalMode, c.local_mode);
+    EXPECT_EQ(t.door.DisplayMode, c.display_mode);
+    if (c.seconds_left >= 0) { EXPECT_EQ(t.door.SecondsLeft, c.seconds_left); }
+    EXPECT_EQ(t.door.ErrorStage, 8);
+    EXPECT_EQ(t.line.opens, c.local_mode == 0 ? 1 : 0);
+  }
+}
+
+TEST(ParaInitialize, DropFileFailuresEndInTheirStages) {
+  struct Case {
+    std::string what;
+    std::string config_name;
+    std::string disk_name;  // "" : nothing of that name
+    std::string contents;
+    int screen;
+  };
+  std::string dorinfo_no_blank = Fixture("DORINFO1.DEF");
+  dorinfo_no_blank.replace(dorinfo_no_blank.find("38400 BAUD,N,8,1"), 16, "38400");
+  const std::vector<Case> cases = {
+      {"missing", "DOOR.SYS", "", "", 15},
+      {"a directory of that name", "DOOR.SYS", "", "", 15},
+      {"lower-case dorinfo is not known", "dorinfo1.def", "dorinfo1.def",
+       Fixture("DORINFO1.DEF"), 11},
+      {"unknown name", "USERINFO.TXT", "USERINFO.TXT", "x\r\n", 11},
+      {"speed line without a blank", "DORINFO1.DEF", "DORINFO1.DEF", dorinfo_no_blank, 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScopedTempDir dir;
+    Start s;
+    Start::Config(6, c.config_name);
+    if (c.what == "a directory of that name") { ASSERT_EQ(::system("mkdir DOOR.SYS"), 0); }
+    if (!c.disk_name.empty()) test::WriteBytes(c.disk_name, c.contents);
+    EXPECT_TRUE(s.Run());
+    EXPECT_EQ(test::ScreenShown(s.t.screen), c.screen);
+    EXPECT_EQ(s.t.line.opens, 0);
+    EXPECT_FALSE(test::Exists("LETRTIDE.ERR"));
+  }
+}
+
+TEST(ParaInitialize, BadDropFilesRunOn) {
+  std::string binary;
+  for (int i = 0; i < 5000; ++i) binary.push_back(static_cast<char>((i * 37) % 256));
+  std::string many_lines;
+  for (int i = 1; i <= 200; ++i) many_lines += "line " + std::to_string(i) + "\n";
+  const std::string huge_name = std::string(9, '\n') + std::string(3000000, 'w') + "\r\n";
+  const std::vector<std::string> contents = {"", binary, many_lines, huge_name};
+  for (const std::string& text : contents) {
+    test::ScopedTempDir dir;
+    Start s;
+    test::WriteBytes("DOOR.SYS", text);
+    EXPECT_FALSE(s.Run());
+    EXPECT_TRUE(s.returned);
+    EXPECT_EQ(s.t.door.ErrorStage, 8);
+    EXPECT_EQ(s.t.door.LocalMode, 0);
+    if (&text == &contents.back()) { EXPECT_EQ(s.t.door.UserName, std::string(3000000, 'W')); }
+  }
+}
+
+}  // namespace
+}  // namespace lt::doorkit

@@ -1,0 +1,226 @@
+// The real LT_SETUP on a pseudo-terminal: keys typed as a terminal sends
+// them, the files it leaves compared byte for byte with fixtures.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "tests/support/temp_dir.h"
+
+namespace lt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixtures = std::string(LT_FIXTURES_DIR) + "/setup/";
+
+// Keys as an xterm sends them while the program has the keypad switched on.
+const std::string kEnter = "\r";
+const std::string kEsc = "\x1B";
+const std::string kDown = "\x1BOB";
+const std::string kEnd = "\x1BOF";
+
+std::string Times(int n, const std::string& key) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += key;
+  return out;
+}
+
+// LT_SETUP started on a pseudo-terminal of 80 x 25 in a directory of its own.
+class SetupOnPty {
+ public:
+  explicit SetupOnPty(const std::string& dir) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    const std::string program = std::string(LT_BIN_DIR) + "/LT_SETUP";
+    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      if (::chdir(dir.c_str()) != 0) ::_exit(126);
+      ::setenv("TERM", "xterm", 1);
+      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~SetupOnPty() {
+    if (pid_ > 0 && !exited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+  }
+  bool started() const { return pid_ > 0 && master_ >= 0; }
+
+  void Send(const std::string& keys) {
+    std::size_t done = 0;
+    while (done < keys.size()) {
+      const ssize_t n = ::write(master_, keys.data() + done, keys.size() - done);
+      if (n <= 0) return;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+
+  // Reads output until the program has been silent for `quiet` seconds: it
+  // has drawn what the last keys asked for and waits for the next one.
+  // (Esc must reach it alone, so every Esc is followed by a settle.)
+  void Settle(double quiet = 0.4, double limit = 20) {
+    const auto end = Clock::now() + Seconds(limit);
+    while (Clock::now() < end) {
+      if (!ReadFor(quiet)) return;
+    }
+  }
+  // Waits until the program draws anything at all (after a pause).
+  bool AwaitOutput(double limit) { return ReadFor(limit); }
+
+  // Sends keys and settles.
+  void Keys(const std::string& keys) {
+    Send(keys);
+    Settle();
+  }
+
+  // Waits for the program's end, reading its output meanwhile; its exit
+  // status, or -1 when it is still running after `limit` seconds.
+  int Exit(double limit = 20) {
+    const auto end = Clock::now() + Seconds(limit);
+    while (Clock::now() < end) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        ReadFor(0.2);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      ReadFor(0.05);
+    }
+    return -1;
+  }
+
+  const std::string& output() const { return output_; }
+  void Signal(int sig) { ::kill(pid_, sig); }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static Clock::duration Seconds(double s) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+  }
+  // True when output arrived within `seconds`.
+  bool ReadFor(double seconds) {
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(seconds * 1000)) <= 0) return false;
+    char buf[4096];
+    const ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) {
+      ::usleep(static_cast<useconds_t>(seconds * 1e6));  // the other side is gone
+      return false;
+    }
+    output_.append(buf, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  bool exited_ = false;
+  std::string output_;
+};
+
+struct SetupE2e : ::testing::Test {
+  ScopedTempDir dir;
+  void SetUp() override {
+    fs::copy_file(std::string(LT_DATA_DIR) + "/LETRTIDE.SLB", "LETRTIDE.SLB");
+  }
+  static std::string Fixture(const std::string& name) { return ReadBytes(kFixtures + name); }
+};
+
+TEST_F(SetupE2e, NewWildcatConfigurationWithNodeSevenAndItsTable) {
+  fs::create_directory("nodes");
+  SetupOnPty setup(dir.path());
+  ASSERT_TRUE(setup.started());
+  // The note about the missing file stays up for about 3 seconds.
+  setup.Settle();
+  ASSERT_TRUE(setup.AwaitOutput(10));
+  setup.Settle();
+
+  setup.Keys("My Test BBS" + kEnter + "Sysop Sam" + kEnter);
+  setup.Keys("y" + kEnter + "Y" + kEnter);  // multi-node, log
+  setup.Keys("1" + kEnter + kEnter);        // Wildcat: DOOR.SYS, WCNODEID
+  setup.Keys("c:\\bbs\\ltbull.txt" + kEnter + kEnd + "ans" + kEnter);
+  setup.Keys("Play daily!" + kEnter + kEnter);  // comment, node variable as preset
+  setup.Keys("nodes" + kEnter);                 // no table there yet
+  setup.Keys("y");                              // create it: the editor opens
+  setup.Keys(Times(6, kDown) + kEnter);         // node 7: port
+  setup.Keys(kEnter + kEnter);                  // interrupt, then the suggested directory
+  setup.Keys(kEsc);                             // done with node 7
+  setup.Keys(kEsc);                             // back to the form, on field 11
+  setup.Keys(kDown + "3" + kEnter + "20");
+  setup.Keys(kEsc);
+  setup.Send("Y");
+  EXPECT_EQ(setup.Exit(), 0);
+
+  EXPECT_EQ(ReadBytes("LETRTIDE.CFG"), Fixture("WILDCAT.CFG"));
+  EXPECT_EQ(ReadBytes("nodes/DOORINFO.DAT"), Fixture("DOORINFO_NODE7.DAT"));
+  // The last screen stays in view after the program has ended.
+  EXPECT_NE(setup.output().find("Lettertide setup is done"), std::string::npos);
+}
+
+TEST_F(SetupE2e, AnsweringNoKeepsTheOldFileButNotTheNodeEdits) {
+  WriteBytes("LETRTIDE.CFG", Fixture("OLDLAYOUT.CFG"));
+  WriteBytes("DOORINFO.DAT", Fixture("DOORINFO_NEW.DAT"));
+  SetupOnPty setup(dir.path());
+  ASSERT_TRUE(setup.started());
+  setup.Settle();
+  // Field 11 is empty in the older layout: the table of this directory.
+  setup.Keys(Times(10, kDown) + kEnter);
+  setup.Keys(kDown + kDown + kEnter + kEnter + kEnter + "c:\\door\\n3");
+  setup.Keys(kEsc);
+  setup.Keys(kEsc);
+  setup.Keys(kEsc);  // field 11 left with Esc: the save question
+  setup.Send("n");
+  EXPECT_EQ(setup.Exit(), 0);
+
+  EXPECT_EQ(ReadBytes("LETRTIDE.CFG"), Fixture("OLDLAYOUT.CFG"));
+  EXPECT_EQ(ReadBytes("DOORINFO.DAT"), Fixture("DOORINFO_NODE3.DAT"));
+}
+
+TEST_F(SetupE2e, TheOlderLayoutIsSavedInTheCurrentOne) {
+  WriteBytes("LETRTIDE.CFG", Fixture("OLDLAYOUT.CFG"));
+  SetupOnPty setup(dir.path());
+  ASSERT_TRUE(setup.started());
+  setup.Settle();
+  setup.Keys(kEsc);
+  setup.Send("y");
+  EXPECT_EQ(setup.Exit(), 0);
+  EXPECT_EQ(ReadBytes("LETRTIDE.CFG"), Fixture("OLDLAYOUT_SAVED.CFG"));
+  EXPECT_FALSE(Exists("DOORINFO.DAT"));
+}
+
+TEST_F(SetupE2e, WithoutTheScreenLibraryItSaysSoAndEnds) {
+  fs::remove("LETRTIDE.SLB");
+  SetupOnPty setup(dir.path());
+  ASSERT_TRUE(setup.started());
+  EXPECT_EQ(setup.Exit(), 0);
+  EXPECT_NE(setup.output().find("LETRTIDE.SLB file does not exist and is needed to run."),
+            std::string::npos);
+  EXPECT_FALSE(Exists("LETRTIDE.CFG"));
+}
+
+TEST_F(SetupE2e, ATerminationSignalEndsItInOrderWithoutWriting) {
+  SetupOnPty setup(dir.path());
+  ASSERT_TRUE(setup.started());
+  setup.Settle();
+  ASSERT_TRUE(setup.AwaitOutput(10));
+  setup.Keys("Board" + kEnter);
+  setup.Signal(SIGTERM);
+  EXPECT_EQ(setup.Exit(), 0);
+  EXPECT_FALSE(Exists("LETRTIDE.CFG"));
+}
+
+}  // namespace
+}  // namespace lt::test

@@ -1,0 +1,168 @@
+#include "tests/support/pty_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/ansi_console.h"
+
+namespace lt::test {
+
+namespace {
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Reads what is there now (after waiting up to `millis` for it); false at end
+// of file or on an error.
+bool ReadSome(int fd, std::string& got, int millis) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, millis) <= 0) return true;
+  char buf[4096];
+  const ssize_t n = read(fd, buf, sizeof buf);
+  if (n <= 0) return false;
+  got.append(buf, static_cast<std::size_t>(n));
+  return true;
+}
+
+}  // namespace
+
+Pty::Pty() {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  char name[256] = {};
+  if (openpty(&master, &slave, name, nullptr, &size) != 0) throw std::runtime_error("openpty");
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  slave_name = name;
+}
+
+Pty::~Pty() {
+  CloseMaster();
+  CloseSlave();
+}
+
+void Pty::CloseMaster() {
+  if (master >= 0) close(master);
+  master = -1;
+}
+
+void Pty::CloseSlave() {
+  if (slave >= 0) close(slave);
+  slave = -1;
+}
+
+Child Spawn(const SpawnOptions& options) {
+  std::vector<std::string> args = {options.program};
+  args.insert(args.end(), options.args.begin(), options.args.end());
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    if (options.controlling) setsid();
+    int fd = options.stdio;
+    if (fd < 0) fd = open("/dev/null", O_RDWR);
+    if (options.controlling) ioctl(fd, TIOCSCTTY, 0);
+    dup2(fd, 0);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    for (const std::string& e : options.env) putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(options.program.c_str(), argv.data());
+    _exit(127);
+  }
+  return Child(pid);
+}
+
+Child::~Child() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+int Child::Wait(double timeout) {
+  std::string ignored;
+  return WaitDraining(timeout, -1, ignored);
+}
+
+int Child::WaitDraining(double timeout, int fd, std::string& sink) {
+  if (pid_ <= 0) return -1;
+  const double end = Now() + timeout;
+  for (;;) {
+    int status = 0;
+    const pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+      pid_ = -1;
+      if (fd >= 0) {
+        while (ReadSome(fd, sink, 50)) {
+          const std::size_t before = sink.size();
+          ReadSome(fd, sink, 0);
+          if (sink.size() == before) break;
+        }
+      }
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    }
+    if (Now() > end) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+      return -1;
+    }
+    if (fd >= 0) {
+      if (!ReadSome(fd, sink, 20)) fd = -1;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+}
+
+bool ReadUntil(int fd, std::string& got, const std::function<bool(const std::string&)>& done,
+               double timeout) {
+  const double end = Now() + timeout;
+  while (!done(got)) {
+    const double left = end - Now();
+    if (left <= 0) return false;
+    if (!ReadSome(fd, got, static_cast<int>(left * 1000) + 1)) return done(got);
+  }
+  return true;
+}
+
+void ReadFor(int fd, std::string& got, double seconds) {
+  const double end = Now() + seconds;
+  for (double left = seconds; left > 0; left = end - Now()) {
+    if (!ReadSome(fd, got, static_cast<int>(left * 1000) + 1)) return;
+  }
+}
+
+void Write(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+platform::TextScreen CallerScreen(const std::string& bytes) {
+  platform::TextScreen screen;
+  platform::AnsiConsole console(screen, {platform::AnsiConsole::Profile::kTerminal, false});
+  console.Write(bytes);
+  return screen;
+}
+
+}  // namespace lt::test

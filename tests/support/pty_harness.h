@@ -1,0 +1,83 @@
+#pragma once
+// Programs on pseudo-terminals, for end-to-end tests.
+//
+//   test::Pty caller;                         // the caller's end is caller.master
+//   test::Child door = test::Spawn({.program = bin + "/LETRTIDE", .args = {"FOSSIL"},
+//                                   .stdio = caller.slave, .controlling = true});
+//   std::string got;
+//   test::ReadUntil(caller.master, got, [](const std::string& s) { ... }, 10.0);
+//   test::Write(caller.master, "y");
+//   caller.CloseMaster();                     // the caller hangs up
+//   EXPECT_EQ(door.Wait(10.0), 0);
+//   platform::TextScreen screen = test::CallerScreen(got);
+//
+// Every wait has a time-out, so a test fails instead of hanging.
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/text_screen.h"
+
+namespace lt::test {
+
+// A pseudo-terminal pair of 80 x 25, in the state a fresh one has (cooked).
+class Pty {
+ public:
+  Pty();
+  ~Pty();
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+  void CloseMaster();
+  void CloseSlave();
+  int master = -1;
+  int slave = -1;
+  std::string slave_name;
+};
+
+struct SpawnOptions {
+  std::string program;
+  std::vector<std::string> args;
+  std::vector<std::string> env;  // "NAME=value", added to the test's environment
+  std::string cwd;
+  // Standard input, output and error of the child: this descriptor, or
+  // /dev/null when -1.
+  int stdio = -1;
+  // Start a session and make `stdio` (a terminal) its controlling terminal,
+  // so that its hang-up sends SIGHUP as a BBS's pseudo-terminal does.
+  bool controlling = false;
+};
+
+class Child {
+ public:
+  explicit Child(pid_t pid = -1) : pid_(pid) {}
+  Child(Child&& other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child();  // kills a child still running
+  // The exit status; -1 after `timeout` seconds (the child is then killed) or
+  // when it died of a signal (-2).
+  int Wait(double timeout);
+  // While waiting, reads `fd` into `sink` so the child never blocks on it.
+  int WaitDraining(double timeout, int fd, std::string& sink);
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_;
+};
+
+Child Spawn(const SpawnOptions& options);
+
+// Reads from fd into `got` until `done(got)` or `timeout` seconds; true when done.
+bool ReadUntil(int fd, std::string& got, const std::function<bool(const std::string&)>& done,
+               double timeout);
+// Reads what arrives within `seconds`.
+void ReadFor(int fd, std::string& got, double seconds);
+void Write(int fd, const std::string& bytes);
+
+// The screen of an ANSI terminal that received `bytes`.
+platform::TextScreen CallerScreen(const std::string& bytes);
+
+}  // namespace lt::test
