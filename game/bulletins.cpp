@@ -14,6 +14,7 @@
 #include "game/champion_file.h"
 #include "game/game.h"
 #include "game/ranking.h"
+#include "game/standings_text.h"
 #include "platform/basic_error.h"
 #include "platform/files.h"
 
@@ -35,29 +36,6 @@ const std::string kCyan = "\x1B[0;36m";
 const std::string kRed = "\x1B[0;31m";
 const std::string kClearScreen = "\x1B[2J";
 const std::string kReset = "\x1B[0m";
-
-std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
-
-// Control characters of a damaged record become blanks.
-std::string Shown(std::string text) {
-  for (char& c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) c = ' ';
-  }
-  return text;
-}
-
-std::string RightAligned(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-long long WholeCurrency(std::int64_t value) {
-  long long q = value / kCurrencyScale;
-  const long long r = value % kCurrencyScale;
-  const long long twice = 2 * (r < 0 ? -r : r);
-  if (twice > kCurrencyScale || (twice == kCurrencyScale && q % 2 != 0)) q += r < 0 ? -1 : 1;
-  return q;
-}
 
 // Both files at once: every line goes to each in its own form.
 struct Bulletins {
@@ -100,8 +78,8 @@ void Game::WriteBulletins() {
     const std::string name_text = Shown(common::TrimBlanks(name));
     const std::string score_text = door.Dollar(std::to_string(WholeCurrency(score)));
     const int length = static_cast<int>(name_text.size() + score_text.size()) + fixed;
-    const long p = common::RoundNumber(40.0 - length / 2.0, 0, 80);
-    b.Line({{"", Repeat(' ', static_cast<int>(p))},
+    const int p = ChampionLineStart(length, 0);
+    b.Line({{"", Repeat(' ', p)},
             {kBrightYellow, title},
             {kBrightRed, "is "},
             {kBrightCyan, name_text},

@@ -9,6 +9,7 @@
 #include "common/config_file.h"
 #include "game/game.h"
 #include "game/ranking.h"
+#include "game/standings_text.h"
 
 namespace lt::game {
 
@@ -16,31 +17,6 @@ namespace {
 
 constexpr int kFilterLettersDigits = 1;
 constexpr int kPageSize = 10;
-
-std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
-
-// Text from a record shown as it is, except control characters, which become
-// blanks: a damaged record must not send terminal commands to the caller.
-std::string Shown(std::string text) {
-  for (char& c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) c = ' ';
-  }
-  return text;
-}
-
-std::string RightAligned(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-// A currency value as a whole number, rounded half to even.
-long long WholeCurrency(std::int64_t value) {
-  long long q = value / kCurrencyScale;
-  const long long r = value % kCurrencyScale;
-  const long long twice = 2 * (r < 0 ? -r : r);
-  if (twice > kCurrencyScale || (twice == kCurrencyScale && q % 2 != 0)) q += r < 0 ? -1 : 1;
-  return q;
-}
 
 }  // namespace
 
@@ -59,7 +35,7 @@ void Game::ShowScoreBoard() {
     const std::string name_text = Shown(common::TrimBlanks(name));
     const std::string score_text = door.Dollar(std::to_string(WholeCurrency(score)));
     const int length = static_cast<int>(name_text.size() + score_text.size()) + fixed;
-    const int col = static_cast<int>(common::RoundNumber(40.0 - length / 2.0, 1, 80));
+    const int col = ChampionLineStart(length, 1);
     say(row, col, 14, -1, title);
     here(12, "is ");
     here(11, name_text);
