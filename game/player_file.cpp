@@ -148,12 +148,37 @@ void Game::FindPlayer() {
 void Game::SavePlayer() {
   if (RecordNumber < 1) return;
   const std::string path = FileName(".DAT");
-  const Share share = door.MultiNode != 0 ? Share::kRead : Share::kNone;
+  const bool multi = door.MultiNode != 0;
   const std::string bytes = EncodePlayerRecord(Player);
+  const std::string key = NameKey(Player.PlayerName);
   door.RetryShared([&] {
-    File file = File::Open(path, OpenMode::kReadWrite, share);
-    file.WriteAt(Offset(RecordNumber), bytes);
+    File file = File::Open(path, OpenMode::kReadWrite, multi ? Share::kRead : Share::kNone);
+    const std::string slot = file.ReadAt(Offset(RecordNumber), kPlayerRecordSize);
+    if (slot.size() == kPlayerRecordSize && NameKey(slot.substr(0, kPlayerNameSize)) == key) {
+      file.WriteAt(Offset(RecordNumber), bytes);
+      file.Close();
+      return;
+    }
+    // The caller's record is no longer where this visit found it: another
+    // node's monthly roll-over has replaced the file meanwhile. Writing at the
+    // old number would overwrite another caller's record, or leave a run of
+    // empty records in front of this one; look the caller up again (under the
+    // write lock, as an append) and write there, or append.
+    if (multi) {
+      file.Close();
+      file = File::Open(path, OpenMode::kReadWrite, Share::kWrite);
+    }
+    const Lookup found = Find(file, key);
+    int number = found.number;
+    if (number == 0) {
+      if (found.count >= kMaxRecords) {
+        throw platform::BasicError(kOverflow, path + ": player file full (32767 callers)");
+      }
+      number = found.count + 1;
+    }
+    file.WriteAt(Offset(number), bytes);
     file.Close();
+    RecordNumber = number;
   });
   door.ShareRetries = 0;
   CheckTopScore();

@@ -220,6 +220,34 @@ TEST(PlayerFileTest, SavePlayerWritesOnlyTheCallersRecordThenChecksTheChampion) 
   EXPECT_EQ(champion.TopScore, 12340000);
 }
 
+// A visit that outlives the month: another node's roll-over replaces the
+// player file while this caller plays. Saving must neither overwrite the new
+// month's callers nor leave empty records in front of this one.
+TEST(PlayerFileTest, SaveAfterTheFileWasReplacedKeepsEveryRecord) {
+  test::ScopedTempDir dir;
+  const PlayerRecord a = Record("ALPHA", 10, "03-31-2026");
+  WriteBytes("LETRTIDE.DAT", FileOf({a, Record("JANE DOE", 20, "03-31-2026")}));
+  Visit v("03-31-2026", "JANE DOE");
+  v.g.FindPlayer();
+  ASSERT_EQ(v.g.RecordNumber, 2);
+
+  // The roll-over: a new month's file whose record 2 belongs to someone else.
+  const PlayerRecord b = Record("BRAVO", 5, "04-01-2026");
+  const PlayerRecord c = Record("CHARLIE", 7, "04-01-2026");
+  WriteBytes("LETRTIDE.DAT", FileOf({b, c}));
+  v.g.Player.MonthScore = 900;
+  v.g.SavePlayer();
+  EXPECT_EQ(ReadBytes("LETRTIDE.DAT"), FileOf({b, c, v.g.Player}));
+  EXPECT_EQ(v.g.RecordNumber, 3);
+
+  // A new file shorter than the old record number: appended, no gap.
+  WriteBytes("LETRTIDE.DAT", FileOf({b}));
+  v.g.RecordNumber = 5;
+  v.g.SavePlayer();
+  EXPECT_EQ(ReadBytes("LETRTIDE.DAT"), FileOf({b, v.g.Player}));
+  EXPECT_EQ(v.g.RecordNumber, 2);
+}
+
 TEST(PlayerFileTest, DamagedFileLosesNoRecord) {
   test::ScopedTempDir dir;
   std::string garbage(81, '\x01');
