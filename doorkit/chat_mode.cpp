@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/config_file.h"
 #include "doorkit/door_kit.h"
 
 namespace lt::doorkit {
@@ -159,7 +160,9 @@ void DoorKit::ChatMode() {
     }
   }
 
-  LastKeyTime = static_cast<int>(machine.clock.Seconds() + 0.5);
+  // The idle time-out counts from the end of the chat, on the same rounded
+  // clock as the input routine.
+  LastKeyTime = static_cast<int>(common::RoundNumber(Now(), -2147483647L, 2147483647L));
   if (display_was_on) TimeDisplayOn = -1;
 }
 

@@ -241,8 +241,9 @@ class DoorKit {
   // ShareRetries. Every other failure, and the 26th, goes to the caller.
   void RetryShared(const std::function<void()>& operation);
 
-  // The sysop's chat (F7). Until the chat lands this is a placeholder that
-  // only waits for the sysop's Esc.
+  // The sysop's chat (F7): a split window on both screens, the sysop typing
+  // in its upper half and the caller in its lower half, until the sysop's
+  // Esc; the screen under the window is put back on both sides.
   void ChatMode();
 
   // Routines of start-up, display files and status lines; each is defined in

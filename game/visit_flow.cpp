@@ -194,6 +194,10 @@ void Game::AfterGame() {
       int col = 48;
       door.OutText.clear();
       door.GetInput(19, col, 15, 0, 4, kFilterDigits, 1);
+      // A sysop's chat ended the entry: the chat has put the calendar back,
+      // and the field is drawn afresh by the next read. (Taken as a number the
+      // token would be 0 and end the visit.)
+      if (door.InText == "END_CHAT") continue;
       // The field takes at most four digits, so the value always fits.
       int day = 0;
       for (char c : door.InText) {
