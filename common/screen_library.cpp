@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/basic_error.h"
+#include "platform/little_endian.h"
 
 namespace lt::common {
 
@@ -14,17 +15,10 @@ using platform::BasicError;
 namespace ec = platform::error_code;
 
 std::uint32_t GetU32(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+  return static_cast<std::uint32_t>(platform::GetLittleEndian(bytes, at, 4));
 }
 
-void PutU32(std::string& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    out.push_back(static_cast<char>((value >> shift) & 0xFFu));
-  }
-}
+void PutU32(std::string& out, std::uint32_t value) { platform::PutLittleEndian(out, value, 4); }
 
 ScreenEntry DecodeEntry(std::string_view index, int number) {
   const std::size_t at = static_cast<std::size_t>(number - 1) * kScreenEntrySize;
