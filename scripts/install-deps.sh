@@ -2,7 +2,7 @@
 # Installs what building and testing Lettertide needs (Debian packages).
 # Does nothing when everything is already there.
 set -euo pipefail
-pkgs=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev faketime tmux)
+pkgs=(cmake g++ make pkg-config libncurses-dev ncurses-bin libgtest-dev libgmock-dev faketime tmux)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
