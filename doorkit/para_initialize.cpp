@@ -10,6 +10,7 @@
 #include "common/config_file.h"
 #include "common/node_table.h"
 #include "doorkit/door_kit.h"
+#include "doorkit/door_main.h"
 #include "doorkit/drop_file.h"
 #include "doorkit/error_trap.h"
 #include "platform/basic_error.h"
@@ -24,6 +25,9 @@ constexpr int kLocalMinutes = 99;
 // A drop file is read in pieces of this size, and no further than the line
 // ends of its first 60 lines: the rest of the file is never needed.
 constexpr std::size_t kDropReadChunk = 4096;
+// Nor further than this, whatever the file holds (a file without line ends,
+// or a device put in its place, must not fill the memory or never end).
+constexpr std::uint64_t kDropReadLimit = 1 << 20;
 
 bool Holds(const std::string& text, std::string_view word) {
   return text.find(word) != std::string::npos;
@@ -36,7 +40,7 @@ std::string ReadDropText(const platform::File& file) {
   // CR LF is two line-end bytes for one line: with this many, 61 lines have
   // certainly begun, so the first 60 are whole.
   constexpr std::size_t kEnough = 2 * (kMaxDropLines + 1) + 1;
-  for (std::uint64_t offset = 0;;) {
+  for (std::uint64_t offset = 0; offset < kDropReadLimit;) {
     const std::string chunk = file.ReadAt(offset, kDropReadChunk);
     if (chunk.empty()) break;
     text += chunk;
@@ -64,10 +68,17 @@ void DoorKit::ParaInitialize() {
     throw platform::BasicError(platform::error_code::kFileNotFound, "cannot start " + program);
   };
 
-  // No configuration yet: the setup program makes one.
+  // No configuration yet: the setup program makes one. Not when the caller is
+  // on standard input and output, though: the editor would run on the
+  // caller's terminal and hand a caller the sysop's settings (bulletin paths
+  // included). That visit ends at the usage screen on the sysop's side.
   if (!platform::FileExists(ConfigFileName)) {
     LocalMode = -1;
     ErrorStage = 1;
+    if (CallerOnStandardIo(CommandLine)) {
+      throw platform::BasicError(platform::error_code::kFileNotFound,
+                                 ConfigFileName + " is missing: run the setup program at the console");
+    }
     start_in_place(ProgramPrefix + "_SETUP");
   }
 

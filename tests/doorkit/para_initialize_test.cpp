@@ -129,6 +129,20 @@ TEST(ParaInitialize, MissingConfigurationStartsTheSetupProgram) {
   EXPECT_EQ(test::ScreenShown(s.t.screen), 10);  // the start failed: stage 1
 }
 
+// With the caller on standard input and output the setup program would run on
+// the caller's terminal: the visit ends at the usage screen instead.
+TEST(ParaInitialize, MissingConfigurationNeverGivesACallerTheSetupProgram) {
+  test::ScopedTempDir dir;
+  Start s;
+  std::remove("LETRTIDE.CFG");
+  EXPECT_TRUE(s.Run("FOSSIL"));
+  EXPECT_TRUE(s.started.empty());
+  EXPECT_FALSE(s.returned);
+  EXPECT_EQ(test::ScreenShown(s.t.screen), 10);
+  EXPECT_EQ(s.t.line.Sent(), "");
+  EXPECT_FALSE(test::Exists("LETRTIDE.CFG"));
+}
+
 TEST(ParaInitialize, ConfigurationAndNodeFailuresEndInStageTwo) {
   struct Case {
     std::string what;
@@ -318,7 +332,13 @@ TEST(ParaInitialize, BadDropFilesRunOn) {
     EXPECT_TRUE(s.returned);
     EXPECT_EQ(s.t.door.ErrorStage, 8);
     EXPECT_EQ(s.t.door.LocalMode, 0);
-    if (&text == &contents.back()) { EXPECT_EQ(s.t.door.UserName, std::string(3000000, 'W')); }
+    if (&text == &contents.back()) {
+      // The file is read no further than its first megabyte: the name is the
+      // part of line 10 read by then, and the rest is never needed.
+      EXPECT_EQ(s.t.door.UserName.find_first_not_of('W'), std::string::npos);
+      EXPECT_GE(s.t.door.UserName.size(), 30u);
+      EXPECT_LE(s.t.door.UserName.size(), std::size_t{1} << 20);
+    }
   }
 }
 

@@ -2,10 +2,10 @@
 // directory with a drop file, the caller on a pseudo-terminal, either as the
 // program's standard input and output (FOSSIL) or as the device COM1 (UART).
 //
-// Until the game's own program exists, this test program is the door: a copy
-// of it named LETRTIDE runs RunDoor with a minimal game entry (start-up, then
-// keys until Q) instead of the tests. The real LETRTIDE in LT_BIN_DIR can be
-// put in its place once it shows the same start-up.
+// The start-up and its failures run the real LETRTIDE of LT_BIN_DIR. Where a
+// test needs a game that does nothing but take keys after start-up, this test
+// program is the door instead: a copy of it named LETRTIDE runs RunDoor with a
+// minimal game entry (start-up, then keys until Q).
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -79,10 +79,13 @@ std::string DoorSys() {
 // A data directory and a bin directory holding the door, in a temporary
 // directory of the test's own.
 struct Install {
-  explicit Install(const std::string& port = "03F8") {
+  enum class Door { kReal, kMinimalGame };
+  explicit Install(const std::string& port = "03F8", Door door = Door::kReal) {
     fs::create_directories(bin);
     fs::create_directories(data);
-    fs::copy_file("/proc/self/exe", bin + "/LETRTIDE", fs::copy_options::overwrite_existing);
+    const std::string program =
+        door == Door::kReal ? std::string(LT_BIN_DIR) + "/LETRTIDE" : std::string("/proc/self/exe");
+    fs::copy_file(program, bin + "/LETRTIDE", fs::copy_options::overwrite_existing);
     fs::current_path(data);
     test::WriteScreenLibrary();
     test::WriteConfig(test::DoorConfigLines());
@@ -155,7 +158,7 @@ TEST(StartUpEndToEnd, UartCallerOnCom1) {
 }
 
 TEST(StartUpEndToEnd, CallerKeysReachTheGame) {
-  Install install;
+  Install install("03F8", Install::Door::kMinimalGame);
   test::Pty caller;
   test::Child door = install.Start({}, -1, {"COM1=" + caller.slave_name});
   std::string got;
