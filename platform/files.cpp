@@ -148,6 +148,12 @@ void WriteAll(int fd, const std::string& path, std::string_view bytes, off_t off
 
 // ---- File -------------------------------------------------------------------
 
+namespace {
+void (*g_before_lock_hook)(const std::string&) = nullptr;
+}  // namespace
+
+void SetBeforeLockHookForTests(void (*hook)(const std::string& path)) { g_before_lock_hook = hook; }
+
 File File::Open(std::string_view path, OpenMode mode, Share share) {
   CheckName(path);
   const std::string resolved = ResolvePath(path);
@@ -174,57 +180,70 @@ File File::Open(std::string_view path, OpenMode mode, Share share) {
       break;
   }
 
-  int fd = OpenRetrying(resolved, flags);
-  short lock_type = share == Share::kRead ? F_RDLCK : F_WRLCK;
-  if (fd < 0 && mode == OpenMode::kRead && share == Share::kWrite &&
-      (errno == EACCES || errno == EPERM || errno == EROFS)) {
-    // A file we may only read: a read lock keeps every writer out, which is
-    // all the exclusive open of a reader is for.
-    fd = OpenRetrying(resolved, (flags & ~O_RDWR) | O_RDONLY);
-    lock_type = F_RDLCK;
-  }
-  if (fd < 0) FailPathErrno(errno, resolved);
-  FdGuard guard(fd);
-
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) FailErrno(errno, resolved);
-  if (S_ISDIR(st.st_mode)) FailErrno(EISDIR, resolved);
-  // Opened without blocking (a FIFO in the place of a data file must not hang
-  // the door); from here on I/O blocks normally.
-  const int fl = ::fcntl(fd, F_GETFL);
-  if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-
-  if (share != Share::kNone) {
-    struct flock lock {};
-    lock.l_type = lock_type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0;  // the whole file, however long it grows
-    lock.l_pid = 0;  // required by open-file-description locks
-    int rc;
-    do {
-      rc = ::fcntl(fd, F_OFD_SETLK, &lock);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-      if (errno == EAGAIN || errno == EACCES) {
-        Fail(error_code::kPermissionDenied, resolved, "locked by another node");
-      }
-      FailErrno(errno, resolved);
+  // A node may delete or replace the file between our open and our lock (a
+  // roll-over deleting the player file): the lock would then be held on a
+  // file without its name, and whatever we wrote to it lost. Such an open is
+  // made again.
+  constexpr int kReopens = 8;
+  for (int attempt = 0;; ++attempt) {
+    int fd = OpenRetrying(resolved, flags);
+    short lock_type = share == Share::kRead ? F_RDLCK : F_WRLCK;
+    if (fd < 0 && mode == OpenMode::kRead && share == Share::kWrite &&
+        (errno == EACCES || errno == EPERM || errno == EROFS)) {
+      // A file we may only read: a read lock keeps every writer out, which is
+      // all the exclusive open of a reader is for.
+      fd = OpenRetrying(resolved, (flags & ~O_RDWR) | O_RDONLY);
+      lock_type = F_RDLCK;
     }
-  }
+    if (fd < 0) FailPathErrno(errno, resolved);
+    FdGuard guard(fd);
 
-  if (mode == OpenMode::kCreate && S_ISREG(st.st_mode)) {
-    int rc;
-    do {
-      rc = ::ftruncate(fd, 0);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) FailErrno(errno, resolved);
-  }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) FailErrno(errno, resolved);
+    if (S_ISDIR(st.st_mode)) FailErrno(EISDIR, resolved);
+    // Opened without blocking (a FIFO in the place of a data file must not hang
+    // the door); from here on I/O blocks normally.
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
 
-  File file;
-  file.fd_ = guard.release();
-  file.path_ = resolved;
-  return file;
+    if (share != Share::kNone) {
+      if (g_before_lock_hook != nullptr) g_before_lock_hook(resolved);
+      struct flock lock {};
+      lock.l_type = lock_type;
+      lock.l_whence = SEEK_SET;
+      lock.l_start = 0;
+      lock.l_len = 0;  // the whole file, however long it grows
+      lock.l_pid = 0;  // required by open-file-description locks
+      int rc;
+      do {
+        rc = ::fcntl(fd, F_OFD_SETLK, &lock);
+      } while (rc != 0 && errno == EINTR);
+      if (rc != 0) {
+        if (errno == EAGAIN || errno == EACCES) {
+          Fail(error_code::kPermissionDenied, resolved, "locked by another node");
+        }
+        FailErrno(errno, resolved);
+      }
+      struct stat named {};
+      const bool stale =
+          ::fstat(fd, &st) == 0 && (st.st_nlink == 0 || ::stat(resolved.c_str(), &named) != 0 ||
+                                    named.st_dev != st.st_dev || named.st_ino != st.st_ino);
+      if (stale && attempt < kReopens) continue;  // the guard closes this one
+    }
+
+    if (mode == OpenMode::kCreate && S_ISREG(st.st_mode)) {
+      int rc;
+      do {
+        rc = ::ftruncate(fd, 0);
+      } while (rc != 0 && errno == EINTR);
+      if (rc != 0) FailErrno(errno, resolved);
+    }
+
+    File file;
+    file.fd_ = guard.release();
+    file.path_ = resolved;
+    return file;
+  }
 }
 
 File::File(File&& other) noexcept

@@ -86,6 +86,10 @@ void RenameFile(std::string_view from, std::string_view to);  // replaces `to`
 // symbolic link in the target's place keeps pointing at the file replaced.
 void WriteFileAtomic(std::string_view path, std::string_view bytes);
 
+// For tests only: runs `hook` (nullptr: nothing) between a File's open and
+// its lock, where another node may delete or replace the file.
+void SetBeforeLockHookForTests(void (*hook)(const std::string& path));
+
 // Splits text into lines at CR LF, LF or CR; the line ends are dropped. A last
 // line without an end counts; an empty text has no lines.
 std::vector<std::string> SplitLines(std::string_view text);

@@ -337,6 +337,31 @@ TEST_F(FilesTest, LockedFileIsNotEmptiedByAFailedCreate) {
   EXPECT_EQ(held.ReadAll(), "Temp File For Multi-Node Maintenance.\r\n");
 }
 
+// Another node deletes the file (and a new one takes its name) between this
+// node's open and its lock: what this node writes must land in the file that
+// has the name, not in the deleted one.
+int g_replacements = 0;
+void ReplaceOnce(const std::string& path) {
+  if (g_replacements++ > 0) return;
+  ::unlink(path.c_str());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::close(fd);
+}
+
+TEST_F(FilesTest, LockIsTakenOnTheFileThatHasTheName) {
+  for (const Share share : {Share::kRead, Share::kWrite}) {
+    Put("LETRTIDE.DAT", "old month");
+    g_replacements = 0;
+    SetBeforeLockHookForTests(ReplaceOnce);
+    File file = File::Open(P("LETRTIDE.DAT"), OpenMode::kReadWrite, share);
+    SetBeforeLockHookForTests(nullptr);
+    file.WriteAt(0, "saved");
+    file.Close();
+    EXPECT_EQ(g_replacements, 2);  // replaced before the first lock; the second open stands
+    EXPECT_EQ(Get("LETRTIDE.DAT"), "saved");
+  }
+}
+
 TEST_F(FilesTest, CreateNewIsExclusiveAcrossProcesses) {
   constexpr int kNodes = 8;
   std::vector<pid_t> pids;
