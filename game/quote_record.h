@@ -15,7 +15,7 @@
 //
 // Grid column c (1..24) is served by the pool places c, c + 24, c + 48, c + 72.
 //
-// The game checks nothing when it plays a record; it relies on
+// The board relies on
 //   1. pool and solution holding only 'A'..'Z' and 254 (no spaces: a space in
 //      the pool means a letter out on the board, a space in the grid a cell
 //      that could never be filled; nothing else: callers type only letters);
@@ -24,7 +24,8 @@
 //   3. the top row of the grid holding at least one letter cell (the cursor
 //      starts on the first letter cell of the top row);
 // and on the file holding at least 31 records (one for every day of a month).
-// CheckQuoteRecord tests the first three; CheckQuoteFile (quote_file.h) all four.
+// CheckQuoteRecord tests the first three (LoadDayPuzzle refuses a record that
+// breaks one); CheckQuoteFile (quote_file.h) all four.
 
 #include <cstddef>
 #include <string>

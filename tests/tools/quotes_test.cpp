@@ -143,25 +143,59 @@ TEST_F(QuotesToolTest, LaysWordsOutWholeCentredAndSeparatedByOneBlock) {
   }
 }
 
-TEST_F(QuotesToolTest, PoolColumnsHoldTheirLettersFromTheTopInAnotherOrder) {
+// The letters of grid column c (0-based) from the top, blocks left out.
+std::string GridLetters(const QuoteRecord& record, int c) {
+  std::string letters;
+  for (const char ch : Column(record.solution, c)) {
+    if (ch != kBlockCell) letters += ch;
+  }
+  return letters;
+}
+
+TEST_F(QuotesToolTest, PoolColumnsHoldTheirLettersFromTheTop) {
   const QuoteRecord record = BuildFirst(
       "Some are born great, some achieve greatness, and some have greatness thrust "
       "upon them. | William Shakespeare");
   ASSERT_TRUE(lt::game::CheckQuoteRecord(record).empty());
   for (int c = 0; c < 24; ++c) {
     SCOPED_TRACE(c + 1);
-    std::string grid_letters;
-    for (const char ch : Column(record.solution, c)) {
-      if (ch != kBlockCell) grid_letters += ch;
-    }
-    const std::string pool = Column(record.pool, c);
+    const std::string grid_letters = GridLetters(record, c);
     // Letters first, blocks below them.
-    EXPECT_EQ(pool.substr(grid_letters.size()), std::string(4 - grid_letters.size(), kBlockCell));
-    // A column of different letters never shows them in the order of the answer.
-    if (std::set<char>(grid_letters.begin(), grid_letters.end()).size() > 1) {
-      EXPECT_NE(pool.substr(0, grid_letters.size()), grid_letters);
-    }
+    EXPECT_EQ(Column(record.pool, c).substr(grid_letters.size()),
+              std::string(4 - grid_letters.size(), kBlockCell));
   }
+}
+
+// The order of a column's pool letters tells nothing of the answer: a column
+// of two different letters shows them in the answer's order or the other way
+// round, about as often each. (A rule that never kept the answer's order
+// would hand over every such column: the answer would be the pool reversed.)
+// Only a pool that reads the whole answer column by column is never made.
+TEST_F(QuotesToolTest, PoolOrderGivesNothingAway) {
+  const std::string list = std::string(LT_SOURCE_DIR) + "/data/quotes/quotes.txt";
+  const std::string qts = PathOf("A.QTS");
+  ASSERT_EQ(Quotes({"build", qts, list, "--seed", "1867"}).status, 0);
+  int kept = 0;
+  int turned = 0;
+  for (int n = 1; n <= lt::game::CountQuoteRecords(qts); ++n) {
+    SCOPED_TRACE(n);
+    const QuoteRecord record = lt::game::ReadQuoteRecord(qts, n, lt::platform::Share::kNone);
+    bool whole_answer = true;
+    bool could_differ = false;
+    for (int c = 0; c < 24; ++c) {
+      const std::string grid_letters = GridLetters(record, c);
+      const std::string pool = Column(record.pool, c).substr(0, grid_letters.size());
+      if (std::set<char>(grid_letters.begin(), grid_letters.end()).size() < 2) continue;
+      could_differ = true;
+      if (pool != grid_letters) whole_answer = false;
+      if (grid_letters.size() == 2) ++(pool == grid_letters ? kept : turned);
+    }
+    EXPECT_FALSE(could_differ && whole_answer) << "the pool reads the answer";
+  }
+  const int pairs = kept + turned;
+  ASSERT_GT(pairs, 200);
+  EXPECT_GT(kept, pairs * 2 / 5) << kept << " of " << pairs << " kept their order";
+  EXPECT_GT(turned, pairs * 2 / 5) << turned << " of " << pairs << " turned round";
 }
 
 TEST_F(QuotesToolTest, RefusesWhatDoesNotFitAndNamesTheLine) {

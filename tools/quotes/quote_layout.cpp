@@ -130,21 +130,35 @@ std::string LayOutGrid(const std::vector<std::string>& words) {
 
 std::string ScramblePool(std::string_view solution, std::mt19937& rng) {
   if (solution.size() != kGridCells) throw std::invalid_argument("a solution grid is 96 bytes");
-  std::string pool(kGridCells, kBlockCell);
+  std::vector<std::string> columns(static_cast<std::size_t>(kGridColumns));
+  bool can_differ = false;
   for (int column = 0; column < kGridColumns; ++column) {
-    std::string letters;
+    std::string& letters = columns[static_cast<std::size_t>(column)];
     for (int row = 0; row < kGridRows; ++row) {
       const char ch = solution[static_cast<std::size_t>(row * kGridColumns + column)];
       if (ch != kBlockCell) letters += ch;
     }
-    const std::string original = letters;
-    const bool can_differ = std::set<char>(letters.begin(), letters.end()).size() > 1;
-    do {
+    if (std::set<char>(letters.begin(), letters.end()).size() > 1) can_differ = true;
+  }
+  // Each column gets a uniformly random order, its answer's order included:
+  // a rule that refused the answer's order in every column would hand the
+  // caller each column of two letters (the answer being the pool reversed).
+  // Only a pool in which every column kept its order, which would read the
+  // whole quotation, is drawn again.
+  std::vector<std::string> scrambled;
+  do {
+    scrambled = columns;
+    for (std::string& letters : scrambled) {
       // Fisher-Yates with the portable draw above.
       for (std::size_t i = letters.size(); i > 1; --i) {
         std::swap(letters[i - 1], letters[DrawBelow(rng, static_cast<std::uint32_t>(i))]);
       }
-    } while (can_differ && letters == original);
+    }
+  } while (can_differ && scrambled == columns);
+
+  std::string pool(kGridCells, kBlockCell);
+  for (int column = 0; column < kGridColumns; ++column) {
+    const std::string& letters = scrambled[static_cast<std::size_t>(column)];
     for (std::size_t i = 0; i < letters.size(); ++i) {
       pool[i * kGridColumns + static_cast<std::size_t>(column)] = letters[i];
     }

@@ -17,11 +17,13 @@
 // is refused. The first word always lands in the top row.
 //
 // Scramble: the letters of grid column c, in a random order, fill pool column c
-// from the top (pool rows 1, 2, ...); the pool places below them hold 254. A
-// column of at least two different letters never keeps the grid's top-to-bottom
-// order, which would give it away. The random numbers are mt19937 output drawn
-// without std::uniform_int_distribution, so a seed gives the same file with
-// every standard library.
+// from the top (pool rows 1, 2, ...); the pool places below them hold 254.
+// Every order of a column is equally likely, the grid's top-to-bottom order
+// included, so a column's pool tells nothing of its answer; only a pool in
+// which every column kept the grid's order (one that reads the quotation) is
+// drawn again. The random numbers are mt19937 output drawn without
+// std::uniform_int_distribution, so a seed gives the same file with every
+// standard library.
 
 #include <random>
 #include <stdexcept>
