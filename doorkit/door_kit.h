@@ -32,6 +32,9 @@
 //   text_helpers.cpp     Dollar MonthName
 //   day_helpers.cpp      DayNumber DaysInMonth DaySymbol DayYest
 //   show_screen.cpp      ShowScreen (screens of the BaseName + ".SLB" library)
+//   display_ans_asc.cpp  DisplayAnsAsc (the opening picture)
+//   view_help.cpp        ViewHelp (help pages of the library)
+//   chat_mode.cpp        ChatMode
 //   log_off.cpp          UserLogOff CloseCommPort ExitGame
 //   share_retry.cpp      RetryShared: the error trap's retry of a file
 //                        operation that met another node's lock

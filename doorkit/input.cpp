@@ -93,6 +93,9 @@ void DoorKit::GetInput(int row, int& col, int fg, int bg, int max_len, int filte
   std::string typed;            // T
   int count = 0;                // N
   bool default_shown = false;   // D
+  // The default was just wiped: the caller's cursor stands after the blanks,
+  // so the next echo carries its position whatever the echo mode.
+  bool reposition = false;
 
   ChangeColor(fg, bg);
 
@@ -247,6 +250,7 @@ void DoorKit::GetInput(int row, int& col, int fg, int bg, int max_len, int filte
       PrintAt(row, col, fg, bg, 0);
       typed.clear();
       default_shown = false;
+      reposition = true;
     }
     if (count >= max_len) continue;  // the field is full
 
@@ -256,8 +260,9 @@ void DoorKit::GetInput(int row, int& col, int fg, int bg, int max_len, int filte
     screen.Write(key);
     if (LocalMode == 0) {
       CheckCarrier();
-      machine.line.Send((echo == 1 && row >= 1) ? CursorTo(row, col) + key : key);
+      machine.line.Send(((echo == 1 || reposition) && row >= 1) ? CursorTo(row, col) + key : key);
     }
+    reposition = false;
     ++count;
     ++col;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/screen_library.h"
+#include "platform/ansi_console.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 
@@ -125,6 +126,26 @@ TEST(Input, DefaultAnswer) {
   t.door.GetInput(5, col, 7, 0, 4, 0, 0);
   const std::string colour = E + "[0;37m" + E + "[40m";
   EXPECT_EQ(t.line.sends, (Sends{colour, "", E + "[5;10H12  ", colour, E + "[5;12H"}));
+}
+
+// Typing over a default answer: whatever the echo mode, the caller's screen
+// shows the new text where the local screen does.
+TEST(Input, TypingOverADefaultLandsAtTheFieldStartOnBothScreens) {
+  for (int echo : {0, 1}) {
+    test::TestDoor t;
+    t.door.OutText = "12";
+    int col = 10;
+    t.line.Receive("34\r", 1);
+    t.door.GetInput(5, col, 7, 0, 4, 0, echo);
+    EXPECT_EQ(t.door.InText, "34") << echo;
+    platform::TextScreen caller;
+    platform::AnsiConsole terminal(caller, {platform::AnsiConsole::Profile::kTerminal, false});
+    terminal.Write(t.line.Sent());
+    EXPECT_EQ(t.screen.RowText(5).substr(9, 4), "34  ") << echo;
+    EXPECT_EQ(caller.RowText(5).substr(9, 4), "34  ") << echo;
+    // Only the first key after the wipe needs its position in the bare mode.
+    EXPECT_EQ(t.line.sends.back(), echo == 1 ? E + "[5;11H4" : "4") << echo;
+  }
 }
 
 TEST(Input, FullFieldIgnoresFurtherKeysAndBareEchoHasNoPosition) {
