@@ -129,7 +129,8 @@ void DoorKit::ChatMode() {
       rub_out(sysop);
       continue;
     }
-    if (InText == "\a" || InText == "\b") {
+    // The caller's rub-out: backspace, bell, or the DEL many terminals send.
+    if (InText == "\a" || InText == "\b" || InText == "\x7F") {
       rub_out(caller);
       continue;
     }

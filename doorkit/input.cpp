@@ -218,7 +218,9 @@ void DoorKit::GetInput(int row, int& col, int fg, int bg, int max_len, int filte
     }
 
     const char c = key[0];
-    if (line_mode && (c == '\b' || c == '\a')) {
+    // Backspace and bell rub out; so does DEL, which many callers' terminals
+    // send for their Backspace key.
+    if (line_mode && (c == '\b' || c == '\a' || c == '\x7F')) {
       default_shown = false;
       if (typed.empty()) continue;
       typed.pop_back();

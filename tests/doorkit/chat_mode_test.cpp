@@ -296,7 +296,7 @@ TEST_F(Chat, ARubOutDropsTheOtherSidesKeyOfTheSamePass) {
 }
 
 TEST_F(Chat, OnlyTheSysopsEscEndsItAndUnprintableKeysAreIgnored) {
-  t.line.Receive("\x1B" "x\x01\x7F" "y", 1);
+  t.line.Receive("\x1B" "x\x01\x02" "y", 1);
   t.keyboard.Press(test::keys::kF1, 1.5);  // a function key types nothing (and gives no time)
   const int minutes = t.door.MinutesLeft;
   platform::TextScreen shot;
@@ -305,6 +305,14 @@ TEST_F(Chat, OnlyTheSysopsEscEndsItAndUnprintableKeysAreIgnored) {
   EXPECT_GE(t.clock.Timeline(), 36000.0 + 20);
   EXPECT_EQ(Text(shot, 12, 20, 3), "xy ");
   EXPECT_EQ(t.door.MinutesLeft, minutes);
+}
+
+TEST_F(Chat, DelFromTheCallerRubsOut) {
+  t.line.Receive("ab\x7F" "c", 1);
+  platform::TextScreen shot;
+  t.waiter.on_wait = [&] { shot = t.screen; };
+  RunChat(4);
+  EXPECT_EQ(Text(shot, 12, 20, 3), "ac ");
 }
 
 TEST_F(Chat, F7InAKeyWaitRunsTheChatAndGetKeyAnswersEndChat) {

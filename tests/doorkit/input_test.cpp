@@ -95,6 +95,21 @@ TEST(Input, TypedLineInABlankFieldWithRubOut) {
   EXPECT_TRUE(t.screen.CursorVisible());
 }
 
+// DEL is a rub-out too: many callers' terminals send it for Backspace.
+TEST(Input, DelFromTheCallerRubsOutLikeBackspace) {
+  test::TestDoor t;
+  int col = 48;
+  t.line.Receive("1", 1);
+  t.line.Receive("2", 2);
+  t.line.Receive("\x7F", 3);
+  t.line.Receive("7", 4);
+  t.line.Receive("\r", 5);
+  t.door.GetInput(19, col, 15, 0, 4, 3, 1);
+  EXPECT_EQ(t.door.InText, "17");
+  EXPECT_EQ(col, 50);
+  EXPECT_NE(t.line.Sent().find("\b \b"), std::string::npos);
+}
+
 TEST(Input, DefaultAnswer) {
   struct Case {
     std::string typed;
