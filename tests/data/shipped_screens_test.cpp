@@ -218,8 +218,17 @@ TEST(ShippedScreens, SetupScreensKeepToTheirAreas) {
   }
 }
 
+// Nothing the door sends holds byte FFh, which a telnet client would take for
+// the start of a command: no screen text, no screen name, no picture. (The
+// library's index is never sent; its numbers may hold any byte.)
 TEST(ShippedFiles, HoldNoByteFF) {
-  for (const char* name : {"LETRTIDE.SLB", "LETRTIDE.ANS", "LETRTIDE.ASC"}) {
+  const common::ScreenLibraryContents library = common::ReadScreenLibrary(kLibrary);
+  ASSERT_FALSE(library.entries.empty());
+  for (std::size_t i = 0; i < library.entries.size(); ++i) {
+    EXPECT_EQ(library.texts[i].find('\xFF'), std::string::npos) << "screen " << i + 1;
+    EXPECT_EQ(library.entries[i].name.find('\xFF'), std::string::npos) << "screen " << i + 1;
+  }
+  for (const char* name : {"LETRTIDE.ANS", "LETRTIDE.ASC"}) {
     const std::string bytes = test::ReadBytes(kDataDir + "/" + name);
     EXPECT_FALSE(bytes.empty()) << name;
     EXPECT_EQ(bytes.find('\xFF'), std::string::npos) << name;
