@@ -14,6 +14,9 @@ namespace lt::doorkit {
 
 namespace {
 
+// How long the time-up screen stays before the visit closes.
+constexpr double kTimeUpPause = 4.0;
+
 constexpr int kMargin = 5;            // taken off every allowance; kept before midnight
 constexpr int kMaxMinutes = 99;
 constexpr int kIncreaseLimit = 5880;  // F1 works only below 98 minutes left
@@ -69,6 +72,9 @@ void DoorKit::CheckTime(int force, int no_warning) {
     // runs ends the visit.
     if (RunPhase == 2) {
       ShowScreen(23, 1);
+      // The closing routine clears the screen at once: let the caller read
+      // why the visit ends (a key cuts the pause short).
+      TimeDelay(kTimeUpPause, -1);
       ExitGame();
     }
   }

@@ -352,11 +352,18 @@ TEST_F(Chat, ASilentChatStillNoticesTheCarrierAndTheEndOfTime) {
     EXPECT_EQ(d.game.exit_reasons, std::vector<int>{c.reason});
     EXPECT_EQ(d.screen.RowText(10).rfind(c.screen_text, 0), 0u);
     // Noticed at the next check (the time left counts in whole seconds),
-    // waiting a second at a time meanwhile.
-    EXPECT_GE(d.clock.Timeline() - start, 20.0);
-    EXPECT_LE(d.clock.Timeline() - start, 22.0);
-    for (double w : d.waiter.wait_times) EXPECT_LE(w, 1.0);
-    EXPECT_LE(d.waiter.waits, 23);
+    // waiting a second at a time meanwhile; the time-up screen then stays
+    // for its pause.
+    const double pause = c.reason == 9 ? 4.0 : 0.0;
+    EXPECT_GE(d.clock.Timeline() - start, 20.0 + pause);
+    EXPECT_LE(d.clock.Timeline() - start, 22.0 + pause);
+    int long_waits = 0;
+    for (double w : d.waiter.wait_times) {
+      if (w > 1.0) ++long_waits;
+      EXPECT_LE(w, pause > 0 ? pause + 0.01 : 1.0);  // the pause waits to its end, rounded up
+    }
+    EXPECT_EQ(long_waits, pause > 0 ? 1 : 0);
+    EXPECT_LE(d.waiter.waits, 24);
   }
 }
 

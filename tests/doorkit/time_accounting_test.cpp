@@ -78,6 +78,29 @@ TEST(TimeAccounting, PastMidnightWithoutMultiNodeTheClockIsUnwrapped) {
   EXPECT_EQ(t.screen.RowText(1).substr(0, 10), "TIME IS UP");
 }
 
+// The closing routine clears the screen at once, so the time-up screen stays
+// for a pause first; the caller's key cuts it short.
+TEST(TimeAccounting, TimeUpScreenStaysForItsPause) {
+  for (const bool key : {false, true}) {
+    SCOPED_TRACE(key ? "a key" : "no key");
+    test::ScopedTempDir dir;
+    test::WriteBytes("LETRTIDE.SLB", common::BuildLibrary({{23, "time", "TIME IS UP"}}));
+    test::TestDoor t;
+    t.door.LocalMode = 0;
+    t.door.PortOpen = -1;
+    t.door.RunPhase = 2;
+    int minutes = 1;
+    t.door.SetTimes(minutes);
+    t.clock.Advance(56);
+    if (key) t.line.Receive("x", 1.0);
+    const double start = t.clock.Timeline();
+    EXPECT_TRUE(t.Ends([&] { t.door.CheckTime(-1, 0); }));
+    EXPECT_EQ(t.game.exit_reasons, std::vector<int>{9});
+    EXPECT_EQ(t.screen.RowText(1).substr(0, 10), "TIME IS UP");
+    EXPECT_NEAR(t.clock.Timeline() - start, key ? 1.0 : 4.0, 0.1);
+  }
+}
+
 TEST(TimeAccounting, WarningBelowFourMinutesOnlyWithTheGamesDisplayOn) {
   struct Case {
     int seconds_left;
