@@ -66,9 +66,10 @@ int SetupConsole::ReadKey() {
     } else if (++empty >= kDeadWakeups) {
       throw SetupEnd{false};
     }
-    // Blocks until the keyboard may have a key; the wake-up after an hour
-    // without one costs nothing.
-    machine_.waiter.Wait(3600.0);
+    // Blocks until the keyboard may have a key, or a second at most: a
+    // termination signal that arrives just before the wait is then acted on
+    // within a second (one wake-up a second costs next to nothing).
+    machine_.waiter.Wait(1.0);
   }
 }
 

@@ -24,6 +24,18 @@ std::string Fit(std::string_view s, int width) {
   return out;
 }
 
+// Field 11 as this program writes it may be one character longer than the
+// field: a directory typed to all 40 cells gets its final "\" appended. That
+// separator is kept when the file is read again; cut off, the door would put
+// "DOORINFO.DAT" straight after the directory's last letter.
+std::size_t KeptPastWidth(int n, const std::string& value) {
+  const std::size_t width = static_cast<std::size_t>(Field(n).width);
+  if (n != 11 || value.size() <= width) return 0;
+  const bool own_separator = (value[width] == '\\' || value[width] == '/') &&
+                             common::TrimBlanks(value.substr(width + 1)).empty();
+  return own_separator ? 1 : 0;
+}
+
 }  // namespace
 
 SetupOutcome RunSetup(platform::Machine& machine) {
@@ -54,7 +66,7 @@ void SetupForm::Start() {
     fields_ = common::ReadSetupFields(lines);
     for (int n = 1; n <= kFieldCount; ++n) {
       std::string& f = fields_[static_cast<std::size_t>(n - 1)];
-      f = f.substr(0, static_cast<std::size_t>(Field(n).width));
+      f = f.substr(0, static_cast<std::size_t>(Field(n).width) + KeptPastWidth(n, f));
     }
   } else {
     console_.PrintAt(20, 16, " Configuration File Not Found, Editing New File ", 0x4F);

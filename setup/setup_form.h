@@ -7,7 +7,8 @@
 // Decisions of this program:
 // - A line of LETRTIDE.CFG is read up to its 80th character and each field
 //   then holds at most its own width (what the form shows is what is kept
-//   and written back).
+//   and written back). The one exception is the final "\" of a node-table
+//   directory that fills field 11's 40 cells: the form appends it itself.
 // - A field edited again after a key the form does not act on (F1, a
 //   character typed into the last cell, Left in the first cell) resumes where
 //   its editing ended.

@@ -123,6 +123,32 @@ TEST(SetupSave, ConfigurationsComeOutInTheCurrentLayout) {
             Crlf({std::string(40, 'N'), "", "", "NOLOG", "", "", "", "", "", "", "", "", ""}));
 }
 
+// A node-table directory typed to the field's full 40 characters gets its
+// "\" appended, 41 in all; opening and saving the file again keeps the "\"
+// (without it the door would look for "...DIRDOORINFO.DAT"). Only that one
+// character is kept beyond the width: other long lines are still cut.
+TEST(SetupSave, AFullWidthNodeTableDirectoryKeepsItsFinalBackslash) {
+  const std::string name(40, 'D');
+  std::string written;
+  {
+    test::ScopedTempDir dir;
+    std::filesystem::create_directory(name);
+    FormRun run;
+    run.Downs(10);
+    run.rig.keyboard.Type(name);  // the last cell ends the editing: the field again
+    run.rig.keyboard.Press({kEnter, "y", kEsc, kEsc, "y"});
+    EXPECT_EQ(run.Run(), Ended::kProgramEnd);
+    EXPECT_EQ(test::ReadBytes(name + "/DOORINFO.DAT"), common::NewNodeTable());
+    written = test::ReadBytes("LETRTIDE.CFG");
+  }
+  const std::string want =
+      Crlf({"", "", "", "NOLOG", "", "", "", "", "", "", name + "\\", "", ""});
+  EXPECT_EQ(written, want);
+  EXPECT_EQ(SavedAsIs(written), want);
+  EXPECT_EQ(SavedAsIs(Crlf({"", "", "", "LOG", "", "", "", "", "", "", name + "XY", "", ""})),
+            Crlf({"", "", "", "LOG", "", "", "", "", "", "", name, "", ""}));
+}
+
 TEST(SetupForm, UpOnTheFirstFieldGoesToTheLastAndDownOnTheLastToTheFirst) {
   test::ScopedTempDir dir;
   test::WriteBytes("LETRTIDE.CFG", kCurrentConfig);
