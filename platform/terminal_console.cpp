@@ -9,18 +9,21 @@
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -103,6 +106,13 @@ bool PrepareLocale() {
 TerminalConsole::Impl* g_active = nullptr;
 std::terminate_handler g_previous_terminate = nullptr;
 
+// Where tputs_sp puts the bytes of a capability (see SendCapability).
+std::string* g_capability_bytes = nullptr;
+int CollectCapabilityByte(SCREEN*, int ch) {
+  if (g_capability_bytes != nullptr) g_capability_bytes->push_back(static_cast<char>(ch));
+  return ch;
+}
+
 }  // namespace
 
 struct TerminalConsole::Impl {
@@ -113,6 +123,7 @@ struct TerminalConsole::Impl {
   int out_fd = -1;
   int ready_fd = -1;  // always readable: keys are waiting in `pending`
   bool open = false;
+  bool input_gone = false;  // the terminal hung up: no key can come any more
   bool utf8 = true;
   ColourMode colours = ColourMode::kNone;
   bool full_redraw = true;
@@ -128,13 +139,15 @@ struct TerminalConsole::Impl {
   void DrawRow(const TextScreen& model, int row, int cols);
   void ShowCursor(const TextScreen& model);
   void Drain();
+  bool HungUp() const;
+  void SendCapability(const char* capability) const;
 };
 
 void TerminalConsole::Impl::Close() {
   if (!open) return;
   open = false;
   set_term(screen);
-  if (reset_cursor_style != nullptr && cursor_style >= 0) putp(reset_cursor_style);
+  if (reset_cursor_style != nullptr && cursor_style >= 0) SendCapability(reset_cursor_style);
   curs_set(1);
   endwin();
   delscreen(screen);
@@ -208,11 +221,31 @@ void TerminalConsole::Impl::ShowCursor(const TextScreen& model) {
   if (mode != 0 && set_cursor_style != nullptr) {
     const int style = tall ? 1 : 3;
     if (style != cursor_style) {
-      putp(tiparm(set_cursor_style, style));
+      SendCapability(tiparm(set_cursor_style, style));
       cursor_style = style;
     }
   }
   if (inside) wmove(stdscr, row - 1, col - 1);
+}
+
+// A terminfo string curses has no call for (the cursor style), written to
+// this terminal at once. Not putp: that writes to the process's stdout
+// through stdio, which need not be this terminal and holds the bytes back in
+// its buffer. Curses has flushed its own output by now (curs_set flushes, and
+// the screen itself goes out only with the refresh that follows).
+void TerminalConsole::Impl::SendCapability(const char* capability) const {
+  if (capability == nullptr) return;
+  std::string bytes;
+  g_capability_bytes = &bytes;
+  tputs_sp(screen, capability, 1, CollectCapabilityByte);
+  g_capability_bytes = nullptr;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(out_fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // a terminal that has gone: nothing to show it on
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 void TerminalConsole::Impl::Drain() {
@@ -241,6 +274,18 @@ void TerminalConsole::Impl::Drain() {
     }
   }
   for (std::string& key : DecodeKeys(inputs)) pending.push_back(std::move(key));
+  // A terminal that has hung up stays readable for poll() but never yields a
+  // key: it must not be watched any more, or every wait would return at once.
+  if (inputs.empty() && HungUp()) input_gone = true;
+}
+
+bool TerminalConsole::Impl::HungUp() const {
+  pollfd p{in_fd, POLLIN, 0};
+  int rc;
+  do {
+    rc = ::poll(&p, 1, 0);
+  } while (rc < 0 && errno == EINTR);
+  return rc > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 std::unique_ptr<TerminalConsole> TerminalConsole::Open(int in_fd, int out_fd) {
@@ -343,7 +388,8 @@ bool TerminalConsole::HasColour() const { return impl_->colours != ColourMode::k
 
 int TerminalConsole::PollFd() const {
   if (!impl_->open) return -1;
-  return impl_->pending.empty() ? impl_->in_fd : impl_->ready_fd;
+  if (!impl_->pending.empty()) return impl_->ready_fd;
+  return impl_->input_gone ? -1 : impl_->in_fd;
 }
 
 void TerminalConsole::Present(TextScreen& screen) {
@@ -379,7 +425,7 @@ void TerminalConsole::Present(TextScreen& screen) {
 std::string TerminalConsole::ReadKey() {
   Impl& im = *impl_;
   if (!im.open) return {};
-  if (im.pending.empty()) {
+  if (im.pending.empty() && !im.input_gone) {
     set_term(im.screen);
     im.Drain();
   }

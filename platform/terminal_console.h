@@ -47,7 +47,8 @@ class TerminalConsole final : public Presenter, public Keyboard {
   std::string ReadKey() override;
   // The terminal's input descriptor; while keys already read from it are
   // waiting to be taken, a descriptor that is always readable, so that a
-  // waiter does not sleep on them.
+  // waiter does not sleep on them; -1 once the terminal has hung up (it would
+  // stay readable for ever without a key to read).
   int PollFd() const override;
 
   // Whether the terminal shows colour (eight colours or more).

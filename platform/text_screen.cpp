@@ -118,8 +118,12 @@ void TextScreen::Write(std::string_view bytes) {
         }
         break;
       case 0x1D:  // left, running back to the previous row of the window
-        wrap_pending_ = false;
-        if (cursor_col_ > 1) {
+        if (wrap_pending_) {
+          // The cursor stands after the byte drawn in column 80: one to the
+          // left is that byte's cell, as on the PC, so a rub-out (left,
+          // blank, left) erases the last character of a full line.
+          wrap_pending_ = false;
+        } else if (cursor_col_ > 1) {
           --cursor_col_;
         } else if (cursor_row_ > window_top_) {
           --cursor_row_;

@@ -93,7 +93,8 @@ class TextScreen {
   //   same row), 0Ah line feed (column 1 of the next row, scrolling the window
   //   on its last row), 1Ch cursor right, 1Dh cursor left, 1Eh cursor up,
   //   1Fh cursor down (these four stay inside the window and never scroll;
-  //   right and left run on to the next / previous row of the window).
+  //   right and left run on to the next / previous row of the window; left
+  //   after a byte drawn in column 80 goes back onto that byte's cell).
   // A line feed on row 25 below the window keeps the cursor on row 25.
   void Write(std::string_view bytes);
   // Puts one cell with no cursor movement and no control meaning (direct

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -51,6 +52,96 @@ TEST(TerminalConsole, RefusesANonTerminal) {
   EXPECT_EQ(TerminalConsole::Open(fds[0], fds[1]), nullptr);
   close(fds[0]);
   close(fds[1]);
+}
+
+// A pseudo-terminal as the sysop's terminal, its master end standing in for
+// the terminal emulator. TERM is xterm for the console's sake.
+class PtyConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* term = std::getenv("TERM");
+    if (term != nullptr) saved_term_ = term;
+    had_term_ = term != nullptr;
+    setenv("TERM", "xterm", 1);
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(slave_, 0);
+    ASSERT_EQ(fcntl(master_, F_SETFL, O_NONBLOCK), 0);
+    console_ = TerminalConsole::Open(slave_, slave_);
+    if (console_ == nullptr) GTEST_SKIP() << "no terminfo entry for xterm";
+  }
+  void TearDown() override {
+    console_.reset();
+    if (slave_ >= 0) close(slave_);
+    CloseMaster();
+    if (had_term_) {
+      setenv("TERM", saved_term_.c_str(), 1);
+    } else {
+      unsetenv("TERM");
+    }
+  }
+  // Everything the console has sent to the terminal so far.
+  std::string Output() {
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while (master_ >= 0 && (n = read(master_, buf, sizeof buf)) > 0) {
+      text.append(buf, static_cast<std::size_t>(n));
+    }
+    return text;
+  }
+  void CloseMaster() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
+  static bool Readable(int fd) {
+    if (fd < 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
+  }
+
+  std::unique_ptr<TerminalConsole> console_;
+  int master_ = -1;
+  int slave_ = -1;
+  std::string saved_term_;
+  bool had_term_ = false;
+};
+
+// The cursor's shape goes to the sysop's terminal itself, in order with the
+// screen, not to the program's standard output.
+TEST_F(PtyConsole, SendsTheCursorShapeToTheTerminal) {
+  TextScreen screen;
+  screen.MoveCursor(5, 10);
+  screen.SetShape(CursorShape{4, 7});  // insert mode: a half-height block
+  console_->Present(screen);
+  EXPECT_NE(Output().find("\x1b[1 q"), std::string::npos);
+  screen.SetShape(CursorShape{6, 7});  // overwrite mode: the underline
+  console_->Present(screen);
+  EXPECT_NE(Output().find("\x1b[3 q"), std::string::npos);
+  console_->Close();  // the terminal's own cursor style comes back
+  EXPECT_NE(Output().find("\x1b[2 q"), std::string::npos);
+}
+
+// A terminal that hangs up stays readable for poll() for ever; the console
+// must stop offering it, or every wait would return at once and spin.
+TEST_F(PtyConsole, StopsWatchingATerminalThatHungUp) {
+  ASSERT_EQ(write(master_, "a", 1), 1);
+  pollfd p{console_->PollFd(), POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 2000), 1);
+  EXPECT_EQ(console_->ReadKey(), "a");
+  EXPECT_EQ(console_->ReadKey(), "");
+  EXPECT_FALSE(Readable(console_->PollFd()));  // idle: nothing to wake for
+
+  CloseMaster();
+  EXPECT_EQ(console_->ReadKey(), "");
+  EXPECT_FALSE(Readable(console_->PollFd()));
+  EXPECT_EQ(console_->ReadKey(), "");
+  TextScreen screen;
+  console_->Present(screen);  // writes to a hung-up terminal fail quietly
+  EXPECT_FALSE(screen.AnyDirty());
 }
 
 // The program that runs inside tmux. It draws, writes "ready", then records

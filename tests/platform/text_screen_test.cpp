@@ -185,6 +185,24 @@ TEST(TextScreenTest, WriteControlBytes) {
   EXPECT_EQ(s.At(4, 1).ch, 'q');
 }
 
+// The rub-out of the line editor (left, blank, left) after a character typed
+// into column 80 erases that character, and leaves the cursor on its cell.
+TEST(TextScreenTest, RubOutAfterTheLastColumnErasesIt) {
+  TextScreen s;
+  s.SetWindow(1, 23);
+  s.MoveCursor(10, 77);
+  s.Write("abcd");
+  s.Write("\x1D \x1D");
+  EXPECT_EQ(Row(s, 10, 77, 80), "abc ");
+  EXPECT_EQ(s.CursorRow(), 10);
+  EXPECT_EQ(s.CursorCol(), 80);
+  s.Write("\x1D \x1D");
+  EXPECT_EQ(Row(s, 10, 77, 80), "ab  ");
+  EXPECT_EQ(s.CursorCol(), 79);
+  s.Write("e");
+  EXPECT_EQ(Row(s, 10, 77, 80), "abe ");
+}
+
 TEST(TextScreenTest, ClearWindowAndColours) {
   TextScreen s = Patterned();
   s.SetWindow(1, 23);
