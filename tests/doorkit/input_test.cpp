@@ -72,42 +72,31 @@ TEST(Input, FiltersTestTheUpperCasedKeyAndAlwaysTakeEnter) {
   }
 }
 
+// Backspace rubs out; so does DEL, which many callers' terminals send for it.
 TEST(Input, TypedLineInABlankFieldWithRubOut) {
-  test::TestDoor t;
-  int col = 48;
-  t.line.Receive("1", 1);
-  t.line.Receive("2", 2);
-  t.line.Receive("\b", 3);
-  t.line.Receive("7", 4);
-  t.line.Receive("\r", 5);
-  t.door.GetInput(19, col, 15, 0, 4, 3, 1);
-  EXPECT_EQ(t.door.InText, "17");
-  EXPECT_EQ(col, 50);
-  const std::string colour = E + "[1;37m" + E + "[40m";
-  EXPECT_EQ(t.line.sends, (Sends{colour, colour, E + "[19;48H    ", colour, E + "[19;48H",
-                                 E + "[19;48H1", E + "[19;49H2", "\b \b", E + "[19;49H7"}));
-  EXPECT_EQ(t.screen.At(19, 48), (platform::Cell{'1', 0x0F}));
-  EXPECT_EQ(t.screen.At(19, 49), (platform::Cell{'7', 0x0F}));
-  EXPECT_EQ(t.screen.At(19, 50), (platform::Cell{' ', 0x0F}));
-  EXPECT_EQ(t.screen.At(19, 51), (platform::Cell{' ', 0x0F}));
-  EXPECT_EQ(t.screen.At(19, 52).attr, 0x07);
-  EXPECT_EQ(t.screen.CursorCol(), 50);
-  EXPECT_TRUE(t.screen.CursorVisible());
-}
-
-// DEL is a rub-out too: many callers' terminals send it for Backspace.
-TEST(Input, DelFromTheCallerRubsOutLikeBackspace) {
-  test::TestDoor t;
-  int col = 48;
-  t.line.Receive("1", 1);
-  t.line.Receive("2", 2);
-  t.line.Receive("\x7F", 3);
-  t.line.Receive("7", 4);
-  t.line.Receive("\r", 5);
-  t.door.GetInput(19, col, 15, 0, 4, 3, 1);
-  EXPECT_EQ(t.door.InText, "17");
-  EXPECT_EQ(col, 50);
-  EXPECT_NE(t.line.Sent().find("\b \b"), std::string::npos);
+  for (const char* rub_out : {"\b", "\x7F"}) {
+    SCOPED_TRACE(rub_out[0] == '\b' ? "backspace" : "DEL");
+    test::TestDoor t;
+    int col = 48;
+    t.line.Receive("1", 1);
+    t.line.Receive("2", 2);
+    t.line.Receive(rub_out, 3);
+    t.line.Receive("7", 4);
+    t.line.Receive("\r", 5);
+    t.door.GetInput(19, col, 15, 0, 4, 3, 1);
+    EXPECT_EQ(t.door.InText, "17");
+    EXPECT_EQ(col, 50);
+    const std::string colour = E + "[1;37m" + E + "[40m";
+    EXPECT_EQ(t.line.sends, (Sends{colour, colour, E + "[19;48H    ", colour, E + "[19;48H",
+                                   E + "[19;48H1", E + "[19;49H2", "\b \b", E + "[19;49H7"}));
+    EXPECT_EQ(t.screen.At(19, 48), (platform::Cell{'1', 0x0F}));
+    EXPECT_EQ(t.screen.At(19, 49), (platform::Cell{'7', 0x0F}));
+    EXPECT_EQ(t.screen.At(19, 50), (platform::Cell{' ', 0x0F}));
+    EXPECT_EQ(t.screen.At(19, 51), (platform::Cell{' ', 0x0F}));
+    EXPECT_EQ(t.screen.At(19, 52).attr, 0x07);
+    EXPECT_EQ(t.screen.CursorCol(), 50);
+    EXPECT_TRUE(t.screen.CursorVisible());
+  }
 }
 
 TEST(Input, DefaultAnswer) {
@@ -117,10 +106,10 @@ TEST(Input, DefaultAnswer) {
     int col_after;
   };
   const Case cases[] = {
-      {"\r", "12", 12},        // Enter at once keeps the default
-      {"3\r", "3", 11},        // a key wipes it and starts anew
-      {"\b\r", "1", 11},       // rubbing out edits it
-      {"\b\b\b\r", "", 10},    // rubbing out an empty field does nothing
+      {"\r", "12", 12},      // Enter at once keeps the default
+      {"3\r", "3", 11},      // a key wipes it and starts anew
+      {"\b\r", "1", 11},     // rubbing out edits it
+      {"\b\b\b\r", "", 10},  // rubbing out an empty field does nothing
       {"\b9\r", "19", 12},
   };
   for (const Case& c : cases) {
