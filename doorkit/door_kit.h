@@ -62,6 +62,12 @@ inline constexpr int kSecondsPerDay = 86400;
 // No key for this long while a caller is on line ends the visit.
 inline constexpr int kIdleTimeoutSeconds = 300;
 
+// Key filters of GetInput and GetKey (Enter is always accepted).
+inline constexpr int kFilterAny = 0;            // every key
+inline constexpr int kFilterLettersDigits = 1;  // A-Z (either case), 0-9 and blank
+inline constexpr int kFilterLetters = 2;        // A-Z (either case) and blank
+inline constexpr int kFilterDigits = 3;         // 0-9
+
 class DoorKit {
  public:
   DoorKit(platform::Machine& machine_parts, GameHooks* game_hooks);

@@ -21,8 +21,6 @@ constexpr char kRipReset[] = "!|w0000270N02|1K|#|#|#\r";
 // What the RIPscrip query's answer may bring; a flood beyond this is
 // thrown away with the rest of the waiting input.
 constexpr std::size_t kMaxRipAnswer = 4096;
-constexpr int kFilterAny = 0;
-constexpr int kFilterLetters = 2;
 
 // A line on the local screen only, at the cursor, followed by a new line.
 void LocalLine(platform::TextScreen& screen, const std::string& text) {

@@ -15,7 +15,7 @@ namespace lt::game {
 
 namespace {
 
-constexpr int kFilterLettersDigits = 1;
+using doorkit::kFilterLettersDigits;
 constexpr int kPageSize = 10;
 
 }  // namespace

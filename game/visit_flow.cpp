@@ -20,10 +20,9 @@ constexpr int kReasonQuitBeforePlaying = 3;
 constexpr int kReasonNormalExit = 4;
 constexpr int kReasonCarrierDropped = 8;
 
-// Key filters of the door kit's input routines.
-constexpr int kFilterLettersDigits = 1;
-constexpr int kFilterLetters = 2;
-constexpr int kFilterDigits = 3;
+using doorkit::kFilterDigits;
+using doorkit::kFilterLetters;
+using doorkit::kFilterLettersDigits;
 
 bool UpdatesRecords(int reason) {
   return reason != 2 && reason != 3 && reason != 5 && reason != 6;

@@ -44,4 +44,18 @@ class Line {
   virtual int PollFd() const { return -1; }
 };
 
+// No port at all (the setup program, and tests that need no caller): opening
+// gives no answer, nothing is sent or received, the carrier is never lost.
+class NoLine : public Line {
+ public:
+  int Open(const LineOpenParams& params) override { return params.in_out; }
+  void SetCarrierMode(int) override {}
+  void Send(std::string_view) override {}
+  bool DataWaiting() override { return false; }
+  std::uint8_t ReadByte() override { return 0; }
+  bool CarrierLost() override { return false; }
+  void FlushInput() override {}
+  void Close() override {}
+};
+
 }  // namespace lt::platform

@@ -192,24 +192,16 @@ void TextScreen::Fill(int top, int left, int bottom, int right, Cell cell) {
 // cannot be given) blanks it too.
 void TextScreen::ScrollUp(int top, int left, int bottom, int right, int lines,
                           std::uint8_t attr) {
-  const Rect r = Clip(top, left, bottom, right);
-  if (r.Empty()) return;
-  const Cell blank{' ', attr};
-  if (lines <= 0 || lines >= r.Height()) {
-    Fill(r.top, r.left, r.bottom, r.right, blank);
-    return;
-  }
-  for (int row = r.top; row <= r.bottom; ++row) {
-    const int from = row + lines;
-    for (int col = r.left; col <= r.right; ++col) {
-      Ref(row, col) = from <= r.bottom ? Ref(from, col) : blank;
-    }
-  }
-  Touch(r.top, r.bottom);
+  ScrollRect(top, left, bottom, right, lines, attr, /*up=*/true);
 }
 
 void TextScreen::ScrollDown(int top, int left, int bottom, int right, int lines,
                             std::uint8_t attr) {
+  ScrollRect(top, left, bottom, right, lines, attr, /*up=*/false);
+}
+
+void TextScreen::ScrollRect(int top, int left, int bottom, int right, int lines,
+                            std::uint8_t attr, bool up) {
   const Rect r = Clip(top, left, bottom, right);
   if (r.Empty()) return;
   const Cell blank{' ', attr};
@@ -217,10 +209,14 @@ void TextScreen::ScrollDown(int top, int left, int bottom, int right, int lines,
     Fill(r.top, r.left, r.bottom, r.right, blank);
     return;
   }
-  for (int row = r.bottom; row >= r.top; --row) {
-    const int from = row - lines;
+  // Rows are moved in the order that never reads a row already overwritten.
+  const int first = up ? r.top : r.bottom;
+  const int step = up ? 1 : -1;
+  for (int row = first; row >= r.top && row <= r.bottom; row += step) {
+    const int from = row + step * lines;
+    const bool inside = from >= r.top && from <= r.bottom;
     for (int col = r.left; col <= r.right; ++col) {
-      Ref(row, col) = from >= r.top ? Ref(from, col) : blank;
+      Ref(row, col) = inside ? Ref(from, col) : blank;
     }
   }
   Touch(r.top, r.bottom);

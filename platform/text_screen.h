@@ -153,6 +153,9 @@ class TextScreen {
   Cell& Ref(int row, int col) { return cells_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))]; }
   void Touch(int row);
   void Touch(int top, int bottom);
+  // The BIOS scroll of a rectangle, up or down (ScrollUp / ScrollDown).
+  void ScrollRect(int top, int left, int bottom, int right, int lines, std::uint8_t attr,
+                  bool up);
   void LineFeed();
   void DrawAtCursor(std::uint8_t ch);
 

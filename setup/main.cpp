@@ -8,11 +8,11 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/line.h"
 #include "platform/machine.h"
 #include "platform/poll_waiter.h"
 #include "platform/terminal_console.h"
 #include "platform/text_screen.h"
-#include "setup/null_line.h"
 #include "setup/setup_form.h"
 #include "setup/termination.h"
 
@@ -47,7 +47,7 @@ int Run() {
   }
   setup::InstallTerminationHandlers();
   platform::TextScreen screen;
-  setup::NullLine line;
+  platform::NoLine line;
   platform::SystemClock clock;
   platform::PollWaiter waiter(*console, screen, *console, line);
   platform::Machine machine{screen, *console, line, clock, waiter};

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/basic_error.h"
+#include "tests/support/temp_dir.h"
 
 namespace lt::game {
 namespace {
@@ -23,26 +24,13 @@ namespace fs = std::filesystem;
 using platform::BasicError;
 using platform::Share;
 
+using test::ReadBytes;
+using test::WriteBytes;
+
 class QuoteFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lt-quote-file-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string PathOf(const std::string& name) const { return dir_.path() + "/" + name; }
 
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-
-  static void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
 
   // A playable record told apart by its text field: "record 7".
   static QuoteRecord Numbered(int n) {
@@ -67,7 +55,7 @@ class QuoteFileTest : public ::testing::Test {
     return order;
   }
 
-  fs::path dir_;
+  test::ScopedTempDir dir_;
 };
 
 int CodeOf(const std::function<void()>& run) {
@@ -175,7 +163,7 @@ TEST_F(QuoteFileTest, ShuffleReplacesAQuoteFileWhoseNameDiffersInCase) {
   std::mt19937 rng(5);
   ShuffleQuoteFile(PathOf("LETRTIDE.QTS"), PathOf("LETRTIDE.XXX"), rng);
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir_.path())) names.push_back(entry.path().filename());
   ASSERT_EQ(names.size(), 1u);  // no second quote file beside the first
   EXPECT_EQ(ReadBytes(PathOf(names[0])).size(), 10u * 222);
 }

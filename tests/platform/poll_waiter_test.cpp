@@ -57,16 +57,8 @@ class FdKeyboard final : public Keyboard {
   int fd = -1;
 };
 
-class FdLine final : public Line {
+class FdLine final : public NoLine {
  public:
-  int Open(const LineOpenParams&) override { return 0; }
-  void SetCarrierMode(int) override {}
-  void Send(std::string_view) override {}
-  bool DataWaiting() override { return false; }
-  std::uint8_t ReadByte() override { return 0; }
-  bool CarrierLost() override { return false; }
-  void FlushInput() override {}
-  void Close() override {}
   int PollFd() const override { return fd; }
   int fd = -1;
 };

@@ -34,18 +34,6 @@ std::string Hex(const std::string& key) {
   return out;
 }
 
-class NoLine final : public Line {
- public:
-  int Open(const LineOpenParams&) override { return 0; }
-  void SetCarrierMode(int) override {}
-  void Send(std::string_view) override {}
-  bool DataWaiting() override { return false; }
-  std::uint8_t ReadByte() override { return 0; }
-  bool CarrierLost() override { return false; }
-  void FlushInput() override {}
-  void Close() override {}
-};
-
 TEST(TerminalConsole, RefusesANonTerminal) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/line.h"
 #include "platform/machine.h"
 #include "platform/text_screen.h"
 #include "platform/waiter.h"
-#include "setup/null_line.h"
 #include "setup/setup_console.h"
 #include "tests/support/fakes.h"
 
@@ -70,7 +70,7 @@ class RecordingWaiter final : public platform::Waiter {
 struct SetupRig {
   platform::TextScreen screen;
   ScriptKeyboard keyboard;
-  setup::NullLine line;
+  platform::NoLine line;
   FakeClock clock;
   RecordingWaiter waiter;
   platform::Machine machine{screen, keyboard, line, clock, waiter};

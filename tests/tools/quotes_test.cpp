@@ -13,6 +13,7 @@
 
 #include "game/quote_file.h"
 #include "game/quote_record.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -26,16 +27,12 @@ struct ToolRun {
   std::string err;
 };
 
+using lt::test::ReadBytes;
+using lt::test::WriteBytes;
+
 class QuotesToolTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lt-quotes-tool-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  std::string PathOf(const std::string& name) const { return dir_.path() + "/" + name; }
 
   static std::string Quote(const std::string& text) {
     std::string quoted = "'";
@@ -55,15 +52,6 @@ class QuotesToolTest : public ::testing::Test {
     return run;
   }
 
-  static void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
 
   // A list whose first quotation is `first`, made up to a month with fillers.
   std::string ListWith(const std::string& first) const {
@@ -82,7 +70,7 @@ class QuotesToolTest : public ::testing::Test {
     return lt::game::ReadQuoteRecord(out, 1, lt::platform::Share::kNone);
   }
 
-  fs::path dir_;
+  lt::test::ScopedTempDir dir_;
 };
 
 // Four rows of 24 written with '#' for a block.
