@@ -12,11 +12,12 @@
 #include <fstream>
 #include <string>
 
-#include "game/champion_record.h"
-#include "game/game.h"
-#include "game/player_record.h"
-#include "game/ranking.h"
+#include "common/champion_record.h"
 #include "common/config_file.h"
+#include "common/player_record.h"
+#include "common/ranking.h"
+#include "game/game.h"
+#include "game/read_player_file.h"
 #include "tests/support/test_door.h"
 
 namespace {
@@ -33,16 +34,16 @@ void Write(const std::string& path, const std::string& bytes) {
 
 std::string PlayerFile(int n) {
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(n) * lt::game::kPlayerRecordSize);
+  bytes.reserve(static_cast<std::size_t>(n) * lt::common::kPlayerRecordSize);
   unsigned seed = 12345;
   for (int i = 1; i <= n; ++i) {
-    lt::game::PlayerRecord r;
+    lt::common::PlayerRecord r;
     r.PlayerName = "CALLER NUMBER " + std::to_string(i);
     seed = seed * 1103515245u + 12345u;
     r.MonthScore = static_cast<std::int32_t>((seed >> 8) % 40000);  // many ties
     r.DaysPlayed = static_cast<std::int16_t>(i % 31 + 1);
     r.LastPlayed = "02-" + std::string(i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1) + "-2026";
-    bytes += lt::game::EncodePlayerRecord(r);
+    bytes += lt::common::EncodePlayerRecord(r);
   }
   return bytes;
 }
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
   std::string quotes;
   for (int i = 0; i < 31; ++i) quotes += std::string(222, static_cast<char>('A' + i));
 
-  lt::game::ChampionRecord last_month;
+  lt::common::ChampionRecord last_month;
   last_month.MonthStamp = "02-01-2026";
   last_month.CheckDay = 28;
 
@@ -77,10 +78,10 @@ int main(int argc, char** argv) {
 
   // Ranking as the score board and the bulletins do it: one read, one sort.
   Write("LETRTIDE.DAT", players);
-  Write("LETRTIDE.CHP", lt::game::EncodeChampionRecord(last_month));
+  Write("LETRTIDE.CHP", lt::common::EncodeChampionRecord(last_month));
   auto start = Clock::now();
   const std::string bytes = lt::game::ReadPlayerFile(t.door, "LETRTIDE.DAT");
-  const std::vector<int> ranked = lt::game::RankPlayerRecords(bytes);
+  const std::vector<int> ranked = lt::common::RankPlayerRecords(bytes);
   const double rank_ms = Ms(start);
 
   start = Clock::now();

@@ -13,7 +13,7 @@
 #include "common/config_file.h"
 #include "game/champion_file.h"
 #include "game/game.h"
-#include "game/ranking.h"
+#include "game/read_player_file.h"
 #include "game/standings_text.h"
 #include "platform/basic_error.h"
 #include "platform/files.h"

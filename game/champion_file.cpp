@@ -6,9 +6,9 @@
 
 namespace lt::game {
 
-ChampionRecord NewChampionRecord(std::string_view date, int day_number, int today) {
+common::ChampionRecord NewChampionRecord(std::string_view date, int day_number, int today) {
   const std::string d(date);
-  ChampionRecord r;
+  common::ChampionRecord r;
   r.LastChampName = "No Champ";
   r.LastChampName.resize(30, ' ');
   r.LastChampScore = 0;
@@ -22,17 +22,17 @@ ChampionRecord NewChampionRecord(std::string_view date, int day_number, int toda
   return r;
 }
 
-ChampionRecord ReadChampion(const platform::File& file, const ChampionRecord& fill,
+common::ChampionRecord ReadChampion(const platform::File& file, const common::ChampionRecord& fill,
                             bool* short_file) {
-  std::string bytes = file.ReadAt(0, kChampionRecordSize);
-  const bool is_short = bytes.size() < kChampionRecordSize;
-  if (is_short) bytes += EncodeChampionRecord(fill).substr(bytes.size());
+  std::string bytes = file.ReadAt(0, common::kChampionRecordSize);
+  const bool is_short = bytes.size() < common::kChampionRecordSize;
+  if (is_short) bytes += common::EncodeChampionRecord(fill).substr(bytes.size());
   if (short_file != nullptr) *short_file = is_short;
-  return DecodeChampionRecord(bytes);
+  return common::DecodeChampionRecord(bytes);
 }
 
-void WriteChampion(platform::File& file, const ChampionRecord& record) {
-  file.WriteAt(0, EncodeChampionRecord(record));
+void WriteChampion(platform::File& file, const common::ChampionRecord& record) {
+  file.WriteAt(0, common::EncodeChampionRecord(record));
 }
 
 }  // namespace lt::game

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "game/champion_record.h"
+#include "common/champion_record.h"
 #include "platform/files.h"
 
 namespace lt::game {
@@ -12,14 +12,14 @@ namespace lt::game {
 // The record a new champion file starts with: "No Champ" and "Nobody" with 0,
 // the month stamp mm-01-yyyy of `date` (mm-dd-yyyy), the day number of the
 // creation date and today's day of the month as the day of the last check.
-ChampionRecord NewChampionRecord(std::string_view date, int day_number, int today);
+common::ChampionRecord NewChampionRecord(std::string_view date, int day_number, int today);
 
 // Record 1 of an open champion file. A file shorter than one record (cut short,
 // or just created by another node that has not written it yet) is completed
 // with the bytes of `fill`; `short_file` tells that this happened.
-ChampionRecord ReadChampion(const platform::File& file, const ChampionRecord& fill,
+common::ChampionRecord ReadChampion(const platform::File& file, const common::ChampionRecord& fill,
                             bool* short_file = nullptr);
 
-void WriteChampion(platform::File& file, const ChampionRecord& record);
+void WriteChampion(platform::File& file, const common::ChampionRecord& record);
 
 }  // namespace lt::game

@@ -29,13 +29,31 @@
 #include <random>
 #include <string>
 
+#include "common/champion_record.h"
+#include "common/player_record.h"
+#include "common/ranking.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/game_hooks.h"
-#include "game/champion_record.h"
-#include "game/player_record.h"
 #include "game/quote_record.h"
 
 namespace lt::game {
+
+// The record formats and the ranking are shared with the data editor (common/);
+// the game uses them under its own names.
+using common::ChampionRecord;
+using common::DecodeChampionRecord;
+using common::DecodePlayerRecord;
+using common::EncodeChampionRecord;
+using common::EncodePlayerRecord;
+using common::kChampionRecordSize;
+using common::kCurrencyScale;
+using common::kPlayerNameSize;
+using common::kPlayerRecordSize;
+using common::PlayerRecord;
+using common::PlayerRecordAt;
+using common::RankedPlayerFile;
+using common::RankPlayerRecords;
+using common::WholePlayerRecords;
 
 // What the caller's last drop did, so that "?" can take it back.
 struct UndoRecord {

@@ -19,7 +19,6 @@
 #include "common/config_file.h"
 #include "game/champion_file.h"
 #include "game/game.h"
-#include "game/ranking.h"
 #include "platform/basic_error.h"
 #include "platform/files.h"
 

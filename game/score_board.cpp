@@ -8,7 +8,7 @@
 
 #include "common/config_file.h"
 #include "game/game.h"
-#include "game/ranking.h"
+#include "game/read_player_file.h"
 #include "game/standings_text.h"
 
 namespace lt::game {

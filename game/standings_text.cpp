@@ -1,7 +1,7 @@
 #include "game/standings_text.h"
 
+#include "common/champion_record.h"
 #include "common/config_file.h"
-#include "game/champion_record.h"
 
 namespace lt::game {
 
@@ -20,10 +20,10 @@ std::string RightAligned(const std::string& text, std::size_t width) {
 }
 
 long long WholeCurrency(std::int64_t value) {
-  long long q = value / kCurrencyScale;
-  const long long r = value % kCurrencyScale;
+  long long q = value / common::kCurrencyScale;
+  const long long r = value % common::kCurrencyScale;
   const long long twice = 2 * (r < 0 ? -r : r);
-  if (twice > kCurrencyScale || (twice == kCurrencyScale && q % 2 != 0)) q += r < 0 ? -1 : 1;
+  if (twice > common::kCurrencyScale || (twice == common::kCurrencyScale && q % 2 != 0)) q += r < 0 ? -1 : 1;
   return q;
 }
 

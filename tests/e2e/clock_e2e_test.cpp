@@ -80,7 +80,7 @@ TEST_F(ClockTest, TheFirstVisitOfANewMonthRollsTheMonthOver) {
   run->HangUp();
   ASSERT_TRUE(run->WaitExit());
 
-  const game::ChampionRecord champ = dir.Champion();
+  const common::ChampionRecord champ = dir.Champion();
   EXPECT_EQ(champ, MakeChampion("03-01-2026", 1, "OLD HAND", 40000, "BO RIVERS", 12000));
   const auto players = dir.Players();
   ASSERT_EQ(players.size(), 1u);

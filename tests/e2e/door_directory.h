@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "common/champion_record.h"
 #include "common/node_table.h"
-#include "game/champion_record.h"
-#include "game/player_record.h"
+#include "common/player_record.h"
 #include "game/quote_file.h"
 #include "platform/files.h"
 
@@ -136,27 +136,27 @@ class DoorDirectory {
   }
 
   // ----------------------------------------------------- what a visit left
-  std::vector<game::PlayerRecord> Players() const {
+  std::vector<common::PlayerRecord> Players() const {
     const std::string bytes = Read("LETRTIDE.DAT");
-    std::vector<game::PlayerRecord> out;
-    for (std::size_t at = 0; at + game::kPlayerRecordSize <= bytes.size(); at += game::kPlayerRecordSize) {
-      out.push_back(game::DecodePlayerRecord(std::string_view(bytes).substr(at, game::kPlayerRecordSize)));
+    std::vector<common::PlayerRecord> out;
+    for (std::size_t at = 0; at + common::kPlayerRecordSize <= bytes.size(); at += common::kPlayerRecordSize) {
+      out.push_back(common::DecodePlayerRecord(std::string_view(bytes).substr(at, common::kPlayerRecordSize)));
     }
     return out;
   }
-  void WritePlayers(const std::vector<game::PlayerRecord>& players) {
+  void WritePlayers(const std::vector<common::PlayerRecord>& players) {
     std::string bytes;
-    for (const game::PlayerRecord& p : players) bytes += game::EncodePlayerRecord(p);
+    for (const common::PlayerRecord& p : players) bytes += common::EncodePlayerRecord(p);
     WriteFileBytes(File("LETRTIDE.DAT"), bytes);
   }
-  game::ChampionRecord Champion() const {
+  common::ChampionRecord Champion() const {
     const std::string bytes = Read("LETRTIDE.CHP");
-    return bytes.size() >= game::kChampionRecordSize
-               ? game::DecodeChampionRecord(std::string_view(bytes).substr(0, game::kChampionRecordSize))
-               : game::ChampionRecord{};
+    return bytes.size() >= common::kChampionRecordSize
+               ? common::DecodeChampionRecord(std::string_view(bytes).substr(0, common::kChampionRecordSize))
+               : common::ChampionRecord{};
   }
-  void WriteChampion(const game::ChampionRecord& c) {
-    WriteFileBytes(File("LETRTIDE.CHP"), game::EncodeChampionRecord(c));
+  void WriteChampion(const common::ChampionRecord& c) {
+    WriteFileBytes(File("LETRTIDE.CHP"), common::EncodeChampionRecord(c));
   }
   std::vector<std::string> LogLines() const { return CrLfLines(Read("LETRTIDE.LOG")); }
   game::QuoteRecord Puzzle(int day) const {
@@ -170,12 +170,12 @@ class DoorDirectory {
 };
 
 // A player record as the door writes it.
-inline game::PlayerRecord MakePlayer(const std::string& name, std::int32_t score, int days_played,
+inline common::PlayerRecord MakePlayer(const std::string& name, std::int32_t score, int days_played,
                                      const std::string& last_played, const std::string& play_map,
                                      int extra_today = 0, int perfect = 0) {
-  game::PlayerRecord p;
+  common::PlayerRecord p;
   p.PlayerName = name;
-  p.PlayerName.resize(game::kPlayerNameSize, ' ');
+  p.PlayerName.resize(common::kPlayerNameSize, ' ');
   p.MonthScore = score;
   p.DaysPlayed = static_cast<std::int16_t>(days_played);
   p.PerfectGames = static_cast<std::int16_t>(perfect);
@@ -188,18 +188,18 @@ inline game::PlayerRecord MakePlayer(const std::string& name, std::int32_t score
 // A champion record as the door makes it on a first run, for a month whose
 // data is seeded by a test (without a champion file the door deletes the
 // player file as a leftover).
-inline game::ChampionRecord MakeChampion(const std::string& month_stamp, int check_day,
+inline common::ChampionRecord MakeChampion(const std::string& month_stamp, int check_day,
                                          const std::string& top = "Nobody", std::int64_t top_score = 0,
                                          const std::string& last = "No Champ", std::int64_t last_score = 0) {
-  game::ChampionRecord c;
+  common::ChampionRecord c;
   c.LastChampName = last;
   c.LastChampName.resize(30, ' ');
-  c.LastChampScore = last_score * game::kCurrencyScale;
+  c.LastChampScore = last_score * common::kCurrencyScale;
   c.MonthStamp = month_stamp;
   c.CreatedDay = 1;
   c.TopName = top;
   c.TopName.resize(30, ' ');
-  c.TopScore = top_score * game::kCurrencyScale;
+  c.TopScore = top_score * common::kCurrencyScale;
   c.CheckDay = static_cast<std::int16_t>(check_day);
   return c;
 }

@@ -62,7 +62,7 @@ TEST_P(FuzzTest, RandomCallerBytesNeverBreakTheVisit) {
 
   const auto players = dir.Players();
   ASSERT_EQ(players.size(), 1u);
-  const game::PlayerRecord& p = players[0];
+  const common::PlayerRecord& p = players[0];
   EXPECT_EQ(Trim(p.PlayerName), "KIM TALLOW");
   EXPECT_EQ(p.LastPlayed, kMidMonthDate);
   EXPECT_EQ(p.PlayMap[14], 'X');

@@ -59,7 +59,7 @@ TEST(NodesTest, FourNodesPlayAtOnceAndEveryRecordIsRight) {
     EXPECT_EQ(p, MakePlayer(Trim(p.PlayerName), score, 1, kMidMonthDate, PlayMapWith({15}), 0, 1));
   }
   EXPECT_EQ(names, std::set<std::string>(callers.begin(), callers.end()));
-  const game::ChampionRecord champ = dir.Champion();
+  const common::ChampionRecord champ = dir.Champion();
   EXPECT_TRUE(names.count(Trim(champ.TopName)) == 1) << champ.TopName;
   EXPECT_EQ(champ.TopScore, static_cast<std::int64_t>(score) * 10000);
   EXPECT_FALSE(dir.Has("LETRTIDE.TMP"));

@@ -32,7 +32,7 @@ class VisitTest : public ::testing::Test {
   }
 
   // Players of this month (March 2026) as earlier visits left them.
-  void Seed(const std::vector<game::PlayerRecord>& players, int check_day = 15) {
+  void Seed(const std::vector<common::PlayerRecord>& players, int check_day = 15) {
     dir.WriteChampion(MakeChampion("03-01-2026", check_day, "KIM TALLOW", 9000));
     dir.WritePlayers(players);
   }
@@ -103,7 +103,7 @@ TEST_F(VisitTest, FirstVisitPlaysTodayPerfectlyAndLeavesEveryRecord) {
   EXPECT_EQ(dir.Read("LETRTIDE.DAT").size(), 81u);
 
   // The champion file: made on this first run, the caller now all-time champion.
-  const game::ChampionRecord champ = dir.Champion();
+  const common::ChampionRecord champ = dir.Champion();
   EXPECT_EQ(champ.LastChampName, Padded("No Champ", 30));
   EXPECT_EQ(champ.LastChampScore, 0);
   EXPECT_EQ(champ.MonthStamp, "03-01-2026");

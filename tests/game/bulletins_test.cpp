@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "game/champion_record.h"
+#include "common/champion_record.h"
+#include "common/player_record.h"
 #include "game/game.h"
-#include "game/player_record.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/champion_record.h"
+#include "common/champion_record.h"
+#include "common/player_record.h"
 #include "game/game.h"
-#include "game/player_record.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 

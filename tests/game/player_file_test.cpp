@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "game/champion_record.h"
+#include "common/champion_record.h"
+#include "common/player_record.h"
 #include "game/game.h"
-#include "game/player_record.h"
 #include "platform/poll_waiter.h"
 #include "platform/presenter.h"
 #include "tests/support/temp_dir.h"

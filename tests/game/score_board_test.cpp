@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/player_record.h"
 #include "game/game.h"
-#include "game/player_record.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 

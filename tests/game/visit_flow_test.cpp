@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "common/champion_record.h"
+#include "common/player_record.h"
 #include "common/screen_library.h"
-#include "game/champion_record.h"
 #include "game/game.h"
-#include "game/player_record.h"
 #include "game/quote_record.h"
 #include "platform/basic_error.h"
 #include "platform/text_screen.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The month's ranking of the player file (record layout in player_record.h):
+// The month's ranking of the player file (record layout in common/player_record.h):
 // highest MonthScore first; callers with equal totals keep their order in the
 // file, so the one stored first (the earlier first visit of the month) ranks
 // higher. The file is read once into memory and ranked there with a stable
@@ -10,10 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "doorkit/door_kit.h"
-#include "game/player_record.h"
+#include "common/player_record.h"
 
-namespace lt::game {
+namespace lt::common {
 
 // Number of whole 81-byte records in `file_bytes`.
 int WholePlayerRecords(std::string_view file_bytes);
@@ -27,9 +26,4 @@ std::vector<int> RankPlayerRecords(std::string_view file_bytes);
 // The whole records in rank order, one after the other: the ranked file.
 std::string RankedPlayerFile(std::string_view file_bytes);
 
-// The whole player file at `path`, read in one go and closed again: shared
-// ("deny none") in multi-node operation, with the door's retry of a lock held
-// by another node; ShareRetries is 0 afterwards. A missing file reads as empty.
-std::string ReadPlayerFile(doorkit::DoorKit& door, const std::string& path);
-
-}  // namespace lt::game
+}  // namespace lt::common

@@ -1,12 +1,12 @@
 // The 81-byte player record, field by field.
 
-#include "game/player_record.h"
+#include "common/player_record.h"
 
 #include <stdexcept>
 
 #include "platform/little_endian.h"
 
-namespace lt::game {
+namespace lt::common {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::string EncodePlayerRecord(const PlayerRecord& record) {
   return out;
 }
 
-}  // namespace lt::game
+}  // namespace lt::common

@@ -1,14 +1,12 @@
 // Ranking the month's callers in memory.
 
-#include "game/ranking.h"
+#include "common/ranking.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/basic_error.h"
-#include "platform/files.h"
 
-namespace lt::game {
+namespace lt::common {
 
 namespace {
 
@@ -63,23 +61,4 @@ std::string RankedPlayerFile(std::string_view file_bytes) {
   return ranked;
 }
 
-std::string ReadPlayerFile(doorkit::DoorKit& door, const std::string& path) {
-  using platform::Share;
-  const Share share = door.MultiNode != 0 ? Share::kRead : Share::kNone;
-  std::string bytes;
-  door.RetryShared([&] {
-    bytes.clear();
-    if (!platform::FileExists(path)) return;
-    try {
-      const platform::File file = platform::File::Open(path, platform::OpenMode::kRead, share);
-      bytes = file.ReadAll();
-    } catch (const platform::BasicError& e) {
-      // Deleted by another node's roll-over between the test and the open.
-      if (e.code() != platform::error_code::kFileNotFound) throw;
-    }
-  });
-  door.ShareRetries = 0;
-  return bytes;
-}
-
-}  // namespace lt::game
+}  // namespace lt::common

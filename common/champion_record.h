@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace lt::game {
+namespace lt::common {
 
 inline constexpr std::size_t kChampionRecordSize = 90;
 inline constexpr std::int64_t kCurrencyScale = 10000;
@@ -39,4 +39,4 @@ ChampionRecord DecodeChampionRecord(std::string_view bytes);
 // The 90 bytes; text fields are blank-padded or cut to their widths.
 std::string EncodeChampionRecord(const ChampionRecord& record);
 
-}  // namespace lt::game
+}  // namespace lt::common

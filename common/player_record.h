@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace lt::game {
+namespace lt::common {
 
 inline constexpr std::size_t kPlayerRecordSize = 81;
 inline constexpr std::size_t kPlayerNameSize = 30;
@@ -39,4 +39,4 @@ PlayerRecord DecodePlayerRecord(std::string_view bytes);
 // The 81 bytes; text fields are blank-padded or cut to their widths.
 std::string EncodePlayerRecord(const PlayerRecord& record);
 
-}  // namespace lt::game
+}  // namespace lt::common

@@ -1,12 +1,12 @@
 // The 90-byte champion record, field by field.
 
-#include "game/champion_record.h"
+#include "common/champion_record.h"
 
 #include <stdexcept>
 
 #include "platform/little_endian.h"
 
-namespace lt::game {
+namespace lt::common {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::string EncodeChampionRecord(const ChampionRecord& record) {
   return out;
 }
 
-}  // namespace lt::game
+}  // namespace lt::common

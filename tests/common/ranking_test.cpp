@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/player_record.h"
-#include "game/ranking.h"
+#include "common/player_record.h"
+#include "common/ranking.h"
 
-namespace lt::game {
+namespace lt::common {
 namespace {
 
 std::string Rec(const std::string& name, int score) {
@@ -39,4 +39,4 @@ TEST(RankingTest, HighestFirstTiesInFileOrderWholeRecordsOnly) {
 }
 
 }  // namespace
-}  // namespace lt::game
+}  // namespace lt::common
