@@ -31,26 +31,31 @@
 
 #include "common/champion_record.h"
 #include "common/player_record.h"
+#include "common/quote_record.h"
 #include "common/ranking.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/game_hooks.h"
-#include "game/quote_record.h"
 
 namespace lt::game {
 
-// The record formats and the ranking are shared with the data editor (common/);
-// the game uses them under its own names.
+// The record formats (player, champion, quote) and the ranking are shared
+// with the data editor (common/); the game uses them under its own names.
 using common::ChampionRecord;
 using common::DecodeChampionRecord;
 using common::DecodePlayerRecord;
 using common::EncodeChampionRecord;
 using common::EncodePlayerRecord;
+using common::kBlockCell;
 using common::kChampionRecordSize;
 using common::kCurrencyScale;
+using common::kGridCells;
+using common::kGridColumns;
+using common::kGridRows;
 using common::kPlayerNameSize;
 using common::kPlayerRecordSize;
 using common::PlayerRecord;
 using common::PlayerRecordAt;
+using common::QuoteRecord;
 using common::RankedPlayerFile;
 using common::RankPlayerRecords;
 using common::WholePlayerRecords;

@@ -1,18 +1,24 @@
 // The game's use of the quote file: the puzzle of the day being played, and
 // the monthly shuffle. The file format and the work on it are in
-// game/quote_file.h; this is the door's side: its share mode, its failure
+// common/quote_file.h; this is the door's side: its share mode, its failure
 // bookkeeping (LastProcedure, the retry of another node's lock) and the
 // game's one random number generator.
 
 #include <string>
 #include <vector>
 
+#include "common/quote_file.h"
 #include "game/game.h"
-#include "game/quote_file.h"
 #include "platform/basic_error.h"
 #include "platform/files.h"
 
 namespace lt::game {
+
+using common::CheckQuoteRecord;
+using common::FormatQuoteProblem;
+using common::QuoteProblem;
+using common::ReadQuoteRecord;
+using common::ShuffleQuoteFile;
 
 void Game::LoadDayPuzzle() {
   door.LastProcedure = "LoadDayPuzzle";

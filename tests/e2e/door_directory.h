@@ -23,7 +23,7 @@
 #include "common/champion_record.h"
 #include "common/node_table.h"
 #include "common/player_record.h"
-#include "game/quote_file.h"
+#include "common/quote_file.h"
 #include "platform/files.h"
 
 namespace lt::e2e {
@@ -159,8 +159,8 @@ class DoorDirectory {
     WriteFileBytes(File("LETRTIDE.CHP"), common::EncodeChampionRecord(c));
   }
   std::vector<std::string> LogLines() const { return CrLfLines(Read("LETRTIDE.LOG")); }
-  game::QuoteRecord Puzzle(int day) const {
-    return game::ReadQuoteRecord(File("LETRTIDE.QTS"), day, platform::Share::kNone);
+  common::QuoteRecord Puzzle(int day) const {
+    return common::ReadQuoteRecord(File("LETRTIDE.QTS"), day, platform::Share::kNone);
   }
 
   DoorConfig config;

@@ -11,22 +11,22 @@
 #include <queue>
 #include <string>
 
-#include "game/quote_record.h"
+#include "common/quote_record.h"
 
 namespace lt::e2e {
 
-inline bool IsBlock(const game::QuoteRecord& r, int cell) {
-  return r.solution[static_cast<std::size_t>(cell)] == game::kBlockCell;
+inline bool IsBlock(const common::QuoteRecord& r, int cell) {
+  return r.solution[static_cast<std::size_t>(cell)] == common::kBlockCell;
 }
 
-inline int LetterCellCount(const game::QuoteRecord& r) {
+inline int LetterCellCount(const common::QuoteRecord& r) {
   int n = 0;
   for (int i = 0; i < 96; ++i) n += IsBlock(r, i) ? 0 : 1;
   return n;
 }
 
 // One cursor move from `cell` (0..95): dr/dc one of (-1,0) (1,0) (0,-1) (0,1).
-inline int MoveCursor(const game::QuoteRecord& r, int cell, int dr, int dc) {
+inline int MoveCursor(const common::QuoteRecord& r, int cell, int dr, int dc) {
   int row = cell / 24, col = cell % 24;
   const int limit = dr != 0 ? 4 : 24;
   for (int step = 0; step < limit; ++step) {
@@ -38,7 +38,7 @@ inline int MoveCursor(const game::QuoteRecord& r, int cell, int dr, int dc) {
 }
 
 // Keys that move the cursor from `from` to `to`, or nothing when no path.
-inline std::optional<std::string> PathKeys(const game::QuoteRecord& r, int from, int to) {
+inline std::optional<std::string> PathKeys(const common::QuoteRecord& r, int from, int to) {
   static constexpr std::array<std::pair<char, std::pair<int, int>>, 4> kMoves = {
       {{'8', {-1, 0}}, {'2', {1, 0}}, {'4', {0, -1}}, {'6', {0, 1}}}};
   std::array<int, 96> prev{};
@@ -67,7 +67,7 @@ inline std::optional<std::string> PathKeys(const game::QuoteRecord& r, int from,
 
 // The whole solution, from the cursor's start (the first letter cell of the
 // top row). Empty when some letter cell cannot be reached.
-inline std::string PerfectKeys(const game::QuoteRecord& r) {
+inline std::string PerfectKeys(const common::QuoteRecord& r) {
   int cursor = -1;
   for (int i = 0; i < 24 && cursor < 0; ++i) {
     if (!IsBlock(r, i)) cursor = i;

@@ -53,7 +53,7 @@ std::string RightAligned(const std::string& s, std::size_t n) {
 
 TEST_F(VisitTest, FirstVisitPlaysTodayPerfectlyAndLeavesEveryRecord) {
   dir.WriteDoorSys("Kim Tallow");
-  const game::QuoteRecord puzzle = dir.Puzzle(15);
+  const common::QuoteRecord puzzle = dir.Puzzle(15);
   const int letters = LetterCellCount(puzzle);
   const int score = 100 * letters + 1000;
 

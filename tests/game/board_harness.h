@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "common/quote_record.h"
 #include "common/screen_library.h"
 #include "game/game.h"
-#include "game/quote_record.h"
 #include "platform/text_screen.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
@@ -34,10 +34,10 @@ struct StopPlay {};
 // A record from up to four rows of up to 24 characters: a letter is a letter
 // cell, anything else (and the padding) a block cell. Each pool column holds
 // its grid column's letters from the bottom row up, then blocks.
-inline game::QuoteRecord MakePuzzle(const std::array<std::string, 4>& rows) {
-  game::QuoteRecord record;
+inline common::QuoteRecord MakePuzzle(const std::array<std::string, 4>& rows) {
+  common::QuoteRecord record;
   record.text = "Test Author";
-  record.text.resize(game::kQuoteTextSize, ' ');
+  record.text.resize(common::kQuoteTextSize, ' ');
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 24 && c < static_cast<int>(rows[r].size()); ++c) {
       const char ch = rows[r][static_cast<std::size_t>(c)];
@@ -48,21 +48,21 @@ inline game::QuoteRecord MakePuzzle(const std::array<std::string, 4>& rows) {
     int place = 0;
     for (int r = 3; r >= 0; --r) {
       const char ch = record.solution[static_cast<std::size_t>(r * 24 + c)];
-      if (ch != game::kBlockCell) record.pool[static_cast<std::size_t>(place++ * 24 + c)] = ch;
+      if (ch != common::kBlockCell) record.pool[static_cast<std::size_t>(place++ * 24 + c)] = ch;
     }
   }
   return record;
 }
 
 // 80 letter cells; column 1 holds a letter in every row.
-inline game::QuoteRecord EightyLetters() {
+inline common::QuoteRecord EightyLetters() {
   return MakePuzzle({"THE QUICK BROWN FOX JUMP", "S OVER THE LAZY DOGS AND",
                      "CATS WATCH BIRDSONGS SKY", "ALL LONG DAYS ENDS PEACE"});
 }
 
 // Cells:  row 1 "#HELLO#WORLD", row 2 "ABA", row 3 "B#A", row 4 "AAB#Z".
 // Column 1 holds A, B, A (a pool with a letter twice); column 6 one letter.
-inline game::QuoteRecord SmallPuzzle() {
+inline common::QuoteRecord SmallPuzzle() {
   return MakePuzzle({" HELLO WORLD", "ABA", "B A", "AAB Z"});
 }
 
@@ -105,9 +105,9 @@ inline std::string BoardLibrary() {
 }
 
 // The quote file: `record` as every one of `count` records.
-inline void WriteQuoteFile(const game::QuoteRecord& record, int count = 31) {
+inline void WriteQuoteFile(const common::QuoteRecord& record, int count = 31) {
   std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += game::EncodeQuoteRecord(record);
+  for (int i = 0; i < count; ++i) bytes += common::EncodeQuoteRecord(record);
   WriteBytes("LETRTIDE.QTS", bytes);
 }
 
@@ -184,8 +184,8 @@ class BoardHarness : public ::testing::Test {
     const std::size_t target = g.EntryGrid.find(' ');
     if (target == std::string::npos) return {};
     int filled = 0;
-    for (std::size_t i = 0; i < game::kGridCells; ++i) {
-      if (g.SolutionGrid[i] != game::kBlockCell && g.EntryGrid[i] != ' ') ++filled;
+    for (std::size_t i = 0; i < common::kGridCells; ++i) {
+      if (g.SolutionGrid[i] != common::kBlockCell && g.EntryGrid[i] != ' ') ++filled;
     }
     if (fill_limit >= 0 && filled >= fill_limit) return {};
     const int cell = g.CursorCell - 1;
@@ -197,7 +197,7 @@ class BoardHarness : public ::testing::Test {
     }
     if (cell / 24 == target_cell / 24) return "6";
     const std::size_t below = static_cast<std::size_t>((target_cell / 24) * 24 + cell % 24);
-    return g.SolutionGrid[below] != game::kBlockCell ? "2" : "6";
+    return g.SolutionGrid[below] != common::kBlockCell ? "2" : "6";
   }
 
   void OnWait() {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "game/quote_file.h"
+#include "common/quote_file.h"
 #include "platform/files.h"
 #include "tests/game/board_harness.h"
 
 namespace lt::test {
 namespace {
 
-using game::kBlockCell;
+using common::kBlockCell;
 
 constexpr std::uint8_t kCursorAttr = 0x70;
 constexpr std::uint8_t kPlainAttr = 0x07;
@@ -59,7 +59,7 @@ TEST_F(BoardTest, StartDrawsTheGameScreenAndPutsTheCursorOnTheFirstTopRowLetter)
   EXPECT_EQ(s.At(10, 63).ch, 254);
   EXPECT_EQ(s.At(12, 17).ch, ' ');
   EXPECT_EQ(g.LetterCells, 19);
-  for (std::size_t i = 0; i < game::kGridCells; ++i) {
+  for (std::size_t i = 0; i < common::kGridCells; ++i) {
     EXPECT_EQ(g.EntryGrid[i], g.SolutionGrid[i] == kBlockCell ? kBlockCell : ' ')
         << "cell " << i + 1;
   }
@@ -367,9 +367,9 @@ TEST_F(BoardTest, NotQuittingGivesTheCommandLineBack) {
 TEST_F(BoardTest, EveryShippedPuzzlePlaysToAPerfectScore) {
   const std::string shipped = std::string(LT_DATA_DIR) + "/LETRTIDE.QTS";
   ASSERT_TRUE(platform::FileExists(shipped));
-  EXPECT_TRUE(game::CheckQuoteFile(shipped).empty());
+  EXPECT_TRUE(common::CheckQuoteFile(shipped).empty());
   WriteBytes("LETRTIDE.QTS", ReadBytes(shipped));
-  const int records = game::CountQuoteRecords("LETRTIDE.QTS");
+  const int records = common::CountQuoteRecords("LETRTIDE.QTS");
   EXPECT_GE(records, 120);
   for (int n = 1; n <= records; ++n) {
     g.PlayDay = n;

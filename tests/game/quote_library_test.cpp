@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/quote_file.h"
+#include "common/quote_file.h"
 #include "platform/basic_error.h"
 #include "platform/files.h"
 #include "tests/game/board_harness.h"
@@ -17,20 +17,20 @@
 namespace lt::test {
 namespace {
 
-using game::QuoteRecord;
+using common::QuoteRecord;
 using platform::BasicError;
 
 // A playable record told apart by its text field and its top-row letter.
 QuoteRecord Numbered(int n) {
   QuoteRecord r = MakePuzzle({std::string("WORD") + static_cast<char>('A' + n % 26)});
   r.text = "record " + std::to_string(n);
-  r.text.resize(game::kQuoteTextSize, ' ');
+  r.text.resize(common::kQuoteTextSize, ' ');
   return r;
 }
 
 void WriteNumbered(int count) {
   std::string bytes;
-  for (int i = 1; i <= count; ++i) bytes += game::EncodeQuoteRecord(Numbered(i));
+  for (int i = 1; i <= count; ++i) bytes += common::EncodeQuoteRecord(Numbered(i));
   WriteBytes("LETRTIDE.QTS", bytes);
 }
 
@@ -38,8 +38,8 @@ void WriteNumbered(int count) {
 std::vector<int> Order() {
   std::vector<int> order;
   const std::string bytes = ReadBytes("LETRTIDE.QTS");
-  for (std::size_t at = 0; at + game::kQuoteRecordSize <= bytes.size();
-       at += game::kQuoteRecordSize) {
+  for (std::size_t at = 0; at + common::kQuoteRecordSize <= bytes.size();
+       at += common::kQuoteRecordSize) {
     order.push_back(std::stoi(bytes.substr(at + 7, 23)));
   }
   return order;
@@ -50,7 +50,7 @@ class QuoteLibraryTest : public BoardHarness {};
 TEST_F(QuoteLibraryTest, LoadsTheRecordOfTheDayBeingPlayed) {
   WriteNumbered(31);
   g.PlayDay = 7;
-  g.LetterPool.assign(game::kGridCells, ' ');
+  g.LetterPool.assign(common::kGridCells, ' ');
   g.LoadDayPuzzle();
   EXPECT_EQ(g.RecordBuffer, Numbered(7));
   EXPECT_EQ(g.SolutionGrid, Numbered(7).solution);

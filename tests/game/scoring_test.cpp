@@ -16,8 +16,8 @@ class ScoringTest : public BoardHarness {
   // `letters` letter cells (all "A"), filled with `correct` right letters,
   // then `mistakes` wrong ones, the rest blank.
   void SetGrid(int letters, int correct, int mistakes, int misses) {
-    g.SolutionGrid.assign(game::kGridCells, game::kBlockCell);
-    g.EntryGrid.assign(game::kGridCells, game::kBlockCell);
+    g.SolutionGrid.assign(common::kGridCells, common::kBlockCell);
+    g.EntryGrid.assign(common::kGridCells, common::kBlockCell);
     for (int i = 0; i < letters; ++i) {
       const auto k = static_cast<std::size_t>(i);
       g.SolutionGrid[k] = 'A';

@@ -14,9 +14,9 @@
 
 #include "common/champion_record.h"
 #include "common/player_record.h"
+#include "common/quote_record.h"
 #include "common/screen_library.h"
 #include "game/game.h"
-#include "game/quote_record.h"
 #include "platform/basic_error.h"
 #include "platform/text_screen.h"
 #include "tests/support/door_files.h"

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "game/quote_file.h"
-#include "game/quote_record.h"
+#include "common/quote_file.h"
+#include "common/quote_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using lt::game::kBlockCell;
-using lt::game::QuoteRecord;
+using lt::common::kBlockCell;
+using lt::common::QuoteRecord;
 
 struct ToolRun {
   int status = -1;
@@ -67,7 +67,7 @@ class QuotesToolTest : public ::testing::Test {
     const std::string out = PathOf("OUT.QTS");
     const ToolRun run = Quotes({"build", out, ListWith(line), "--seed", "42"});
     EXPECT_EQ(run.status, 0) << run.err;
-    return lt::game::ReadQuoteRecord(out, 1, lt::platform::Share::kNone);
+    return lt::common::ReadQuoteRecord(out, 1, lt::platform::Share::kNone);
   }
 
   lt::test::ScopedTempDir dir_;
@@ -127,7 +127,7 @@ TEST_F(QuotesToolTest, LaysWordsOutWholeCentredAndSeparatedByOneBlock) {
     EXPECT_EQ(record.solution, Field(c.rows));
     const std::string author = std::string(c.line).substr(std::string(c.line).find('|') + 2);
     EXPECT_EQ(record.text, author + std::string(30 - author.size(), ' '));
-    EXPECT_TRUE(lt::game::CheckQuoteRecord(record).empty());
+    EXPECT_TRUE(lt::common::CheckQuoteRecord(record).empty());
   }
 }
 
@@ -144,7 +144,7 @@ TEST_F(QuotesToolTest, PoolColumnsHoldTheirLettersFromTheTop) {
   const QuoteRecord record = BuildFirst(
       "Some are born great, some achieve greatness, and some have greatness thrust "
       "upon them. | William Shakespeare");
-  ASSERT_TRUE(lt::game::CheckQuoteRecord(record).empty());
+  ASSERT_TRUE(lt::common::CheckQuoteRecord(record).empty());
   for (int c = 0; c < 24; ++c) {
     SCOPED_TRACE(c + 1);
     const std::string grid_letters = GridLetters(record, c);
@@ -165,9 +165,9 @@ TEST_F(QuotesToolTest, PoolOrderGivesNothingAway) {
   ASSERT_EQ(Quotes({"build", qts, list, "--seed", "1867"}).status, 0);
   int kept = 0;
   int turned = 0;
-  for (int n = 1; n <= lt::game::CountQuoteRecords(qts); ++n) {
+  for (int n = 1; n <= lt::common::CountQuoteRecords(qts); ++n) {
     SCOPED_TRACE(n);
-    const QuoteRecord record = lt::game::ReadQuoteRecord(qts, n, lt::platform::Share::kNone);
+    const QuoteRecord record = lt::common::ReadQuoteRecord(qts, n, lt::platform::Share::kNone);
     bool whole_answer = true;
     bool could_differ = false;
     for (int c = 0; c < 24; ++c) {

@@ -16,16 +16,16 @@
 #include <string_view>
 #include <vector>
 
-#include "game/quote_file.h"
-#include "game/quote_record.h"
+#include "common/quote_file.h"
+#include "common/quote_layout.h"
+#include "common/quote_record.h"
 #include "platform/basic_error.h"
 #include "platform/files.h"
-#include "tools/quotes/quote_layout.h"
 
 namespace {
 
-using lt::game::QuoteProblem;
-using lt::game::QuoteRecord;
+using lt::common::QuoteProblem;
+using lt::common::QuoteRecord;
 using lt::platform::BasicError;
 
 constexpr int kClean = 0;
@@ -70,23 +70,23 @@ int Build(const std::string& out_path, const std::string& list_path, std::uint32
   int records = 0;
   int refused = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lt::tools::IsSkippedListLine(lines[i])) continue;
+    if (lt::common::IsSkippedListLine(lines[i])) continue;
     const std::string where = list_path + ":" + std::to_string(i + 1) + ": ";
     try {
-      const lt::tools::QuoteSource source = lt::tools::ParseQuoteLine(lines[i]);
+      const lt::common::QuoteSource source = lt::common::ParseQuoteLine(lines[i]);
       QuoteRecord record;
       record.text = source.author;
-      record.solution = lt::tools::LayOutGrid(source.words);
-      record.pool = lt::tools::ScramblePool(record.solution, rng);
-      record.text.resize(lt::game::kQuoteTextSize, ' ');
+      record.solution = lt::common::LayOutGrid(source.words);
+      record.pool = lt::common::ScramblePool(record.solution, rng);
+      record.text.resize(lt::common::kQuoteTextSize, ' ');
       ++records;
       // The layout should never make a record the game cannot play; make sure.
-      for (const QuoteProblem& problem : lt::game::CheckQuoteRecord(record, records)) {
-        std::cerr << where << lt::game::FormatQuoteProblem(problem) << "\n";
+      for (const QuoteProblem& problem : lt::common::CheckQuoteRecord(record, records)) {
+        std::cerr << where << lt::common::FormatQuoteProblem(problem) << "\n";
         ++refused;
       }
-      bytes += lt::game::EncodeQuoteRecord(record);
-    } catch (const lt::tools::QuoteSourceError& error) {
+      bytes += lt::common::EncodeQuoteRecord(record);
+    } catch (const lt::common::QuoteSourceError& error) {
       std::cerr << where << error.what() << "\n";
       ++refused;
     }
@@ -95,9 +95,9 @@ int Build(const std::string& out_path, const std::string& list_path, std::uint32
     std::cerr << "quotes: " << refused << " quotation(s) refused; " << out_path << " not written\n";
     return kProblems;
   }
-  if (records < lt::game::kMinQuoteRecords) {
+  if (records < lt::common::kMinQuoteRecords) {
     std::cerr << list_path << ": " << records << " quotations; a quote file needs at least "
-              << lt::game::kMinQuoteRecords << ", one for every day of a month; " << out_path
+              << lt::common::kMinQuoteRecords << ", one for every day of a month; " << out_path
               << " not written\n";
     return kProblems;
   }
@@ -107,11 +107,11 @@ int Build(const std::string& out_path, const std::string& list_path, std::uint32
 }
 
 int Check(const std::string& path) {
-  const std::vector<QuoteProblem> problems = lt::game::CheckQuoteFile(path);
+  const std::vector<QuoteProblem> problems = lt::common::CheckQuoteFile(path);
   for (const QuoteProblem& problem : problems) {
-    std::cout << path << ": " << lt::game::FormatQuoteProblem(problem) << "\n";
+    std::cout << path << ": " << lt::common::FormatQuoteProblem(problem) << "\n";
   }
-  const int records = lt::game::CountQuoteRecords(path);
+  const int records = lt::common::CountQuoteRecords(path);
   std::cout << path << ": " << records << " records, ";
   if (problems.empty()) {
     std::cout << "no problems\n";
@@ -124,32 +124,32 @@ int Check(const std::string& path) {
 // A pool or grid byte as the listing shows it.
 char ShowCell(char ch) {
   if (ch >= 'A' && ch <= 'Z') return ch;
-  if (ch == lt::game::kBlockCell) return '#';
+  if (ch == lt::common::kBlockCell) return '#';
   if (ch == ' ') return '_';
   return '?';
 }
 
 void ShowField(const std::string& title, const std::string& field) {
   std::cout << title << "\n      ";
-  for (int c = 1; c <= lt::game::kGridColumns; ++c) std::cout << ' ' << (c % 10);
+  for (int c = 1; c <= lt::common::kGridColumns; ++c) std::cout << ' ' << (c % 10);
   std::cout << "\n";
-  for (int r = 0; r < lt::game::kGridRows; ++r) {
+  for (int r = 0; r < lt::common::kGridRows; ++r) {
     std::cout << "  row " << (r + 1);
-    for (int c = 0; c < lt::game::kGridColumns; ++c) {
-      std::cout << ' ' << ShowCell(field[static_cast<std::size_t>(r * lt::game::kGridColumns + c)]);
+    for (int c = 0; c < lt::common::kGridColumns; ++c) {
+      std::cout << ' ' << ShowCell(field[static_cast<std::size_t>(r * lt::common::kGridColumns + c)]);
     }
     std::cout << "\n";
   }
 }
 
 int Show(const std::string& path, int n) {
-  const int count = lt::game::CountQuoteRecords(path);
+  const int count = lt::common::CountQuoteRecords(path);
   if (n < 1 || n > count) {
     std::cerr << "quotes: " << path << " holds records 1 to " << count << "; there is no record "
               << n << "\n";
     return kFailure;
   }
-  const QuoteRecord record = lt::game::ReadQuoteRecord(path, n, lt::platform::Share::kNone);
+  const QuoteRecord record = lt::common::ReadQuoteRecord(path, n, lt::platform::Share::kNone);
   std::string text = record.text;
   while (!text.empty() && text.back() == ' ') text.pop_back();
   for (char& ch : text) {
@@ -158,17 +158,17 @@ int Show(const std::string& path, int n) {
   }
   std::cout << "record " << n << " of " << count << "\n"
             << "text       \"" << text << "\"\n"
-            << "quotation  " << lt::tools::ReadBackQuotation(record.solution) << "\n"
+            << "quotation  " << lt::common::ReadBackQuotation(record.solution) << "\n"
             << "(# block 254, _ space, ? any other byte)\n";
   ShowField("pool", record.pool);
   ShowField("grid", record.solution);
-  const std::vector<QuoteProblem> problems = lt::game::CheckQuoteRecord(record);
+  const std::vector<QuoteProblem> problems = lt::common::CheckQuoteRecord(record);
   if (problems.empty()) {
     std::cout << "no problems\n";
     return kClean;
   }
   for (const QuoteProblem& problem : problems) {
-    std::cout << "problem: " << lt::game::FormatQuoteProblem(problem) << "\n";
+    std::cout << "problem: " << lt::common::FormatQuoteProblem(problem) << "\n";
   }
   return kProblems;
 }

@@ -1,9 +1,9 @@
-#include "game/quote_record.h"
+#include "common/quote_record.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace lt::game {
+namespace lt::common {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::vector<QuoteProblem> CheckQuoteRecord(const QuoteRecord& record, int record
   return problems;
 }
 
-}  // namespace lt::game
+}  // namespace lt::common

@@ -1,4 +1,4 @@
-#include "game/quote_file.h"
+#include "common/quote_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -17,7 +17,7 @@
 #include "platform/basic_error.h"
 #include "tests/support/temp_dir.h"
 
-namespace lt::game {
+namespace lt::common {
 namespace {
 
 namespace fs = std::filesystem;
@@ -206,4 +206,4 @@ TEST(ShippedQuoteFile, PassesTheCheck) {
 }
 
 }  // namespace
-}  // namespace lt::game
+}  // namespace lt::common

@@ -1,6 +1,6 @@
 #pragma once
-// What the game does with the quote file (record format in quote_record.h):
-// read the puzzle of a day, shuffle the records at the start of a month, and
+// The quote file as a whole (record format in quote_record.h): read the
+// puzzle of a day, shuffle the records at the start of a month, and
 // check a whole file against what the game relies on. Failures are
 // platform::BasicError with BASIC codes (53 missing file, 62 past the end, ...).
 
@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/quote_record.h"
+#include "common/quote_record.h"
 #include "platform/files.h"
 
-namespace lt::game {
+namespace lt::common {
 
 // Number of whole records in the quote file (its length divided by 222).
 int CountQuoteRecords(std::string_view path, platform::Share share = platform::Share::kNone);
@@ -34,4 +34,4 @@ void ShuffleQuoteFile(std::string_view qts_path, std::string_view xxx_path, std:
 std::vector<QuoteProblem> CheckQuoteFile(std::string_view path,
                                          platform::Share share = platform::Share::kNone);
 
-}  // namespace lt::game
+}  // namespace lt::common

@@ -1,17 +1,12 @@
-#include "tools/quotes/quote_layout.h"
+#include "common/quote_layout.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <set>
 
-#include "game/quote_record.h"
+#include "common/quote_record.h"
 
-namespace lt::tools {
-
-using game::kBlockCell;
-using game::kGridCells;
-using game::kGridColumns;
-using game::kGridRows;
+namespace lt::common {
 
 namespace {
 
@@ -68,7 +63,7 @@ QuoteSource ParseQuoteLine(std::string_view line) {
                              "; only printable ASCII fits the record");
     }
   }
-  if (author.size() > game::kQuoteTextSize) {
+  if (author.size() > kQuoteTextSize) {
     throw QuoteSourceError("the author has " + std::to_string(author.size()) +
                            " characters; the record holds 30");
   }
@@ -188,4 +183,4 @@ std::string ReadBackQuotation(std::string_view solution) {
   return text;
 }
 
-}  // namespace lt::tools
+}  // namespace lt::common

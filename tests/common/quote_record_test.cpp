@@ -1,4 +1,4 @@
-#include "game/quote_record.h"
+#include "common/quote_record.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace lt::game {
+namespace lt::common {
 namespace {
 
 const char kB = kBlockCell;
@@ -142,4 +142,4 @@ TEST(QuoteRecord, ProblemsCarryTheRecordNumberAndReadWell) {
 }
 
 }  // namespace
-}  // namespace lt::game
+}  // namespace lt::common

@@ -32,7 +32,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lt::game {
+namespace lt::common {
 
 inline constexpr std::size_t kQuoteRecordSize = 222;
 inline constexpr std::size_t kQuoteTextSize = 30;
@@ -76,4 +76,4 @@ std::string FormatQuoteProblem(const QuoteProblem& problem);
 // top-row problem last. `record` is only copied into the problems.
 std::vector<QuoteProblem> CheckQuoteRecord(const QuoteRecord& record, int record_number = 0);
 
-}  // namespace lt::game
+}  // namespace lt::common

@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lt::tools {
+namespace lt::common {
 
 // What is wrong with a list line; the message names no line (the caller does).
 class QuoteSourceError : public std::runtime_error {
@@ -60,4 +60,4 @@ std::string ScramblePool(std::string_view solution, std::mt19937& rng);
 // as '?').
 std::string ReadBackQuotation(std::string_view solution);
 
-}  // namespace lt::tools
+}  // namespace lt::common

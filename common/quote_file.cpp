@@ -1,10 +1,10 @@
-#include "game/quote_file.h"
+#include "common/quote_file.h"
 
 #include <numeric>
 #include <string>
 #include <utility>
 
-namespace lt::game {
+namespace lt::common {
 
 using platform::BasicError;
 using platform::File;
@@ -97,4 +97,4 @@ std::vector<QuoteProblem> CheckQuoteFile(std::string_view path, Share share) {
   return problems;
 }
 
-}  // namespace lt::game
+}  // namespace lt::common
