@@ -12,6 +12,9 @@ namespace lt::platform {
 namespace {
 constexpr std::size_t kReadChunk = 4096;
 constexpr int kSendWaitMillis = 1000;
+// Gathered output beyond this goes out at once (a long picture need not be
+// held whole in memory before its first byte leaves).
+constexpr std::size_t kPushAt = 16384;
 }  // namespace
 
 void DescriptorIo::Attach(int in_fd, int out_fd) {
@@ -20,9 +23,14 @@ void DescriptorIo::Attach(int in_fd, int out_fd) {
   lost_ = false;
   buffer_.clear();
   head_ = 0;
+  out_.clear();
+  telnet_in_.Reset();
+  utf8_in_.Reset();
 }
 
 void DescriptorIo::Detach() {
+  Push();
+  out_.clear();
   in_fd_ = -1;
   out_fd_ = -1;
   buffer_.clear();
@@ -51,7 +59,20 @@ void DescriptorIo::Fill() {
       buffer_.clear();
       head_ = 0;
     }
-    buffer_.insert(buffer_.end(), chunk, chunk + n);
+    const std::string_view got(reinterpret_cast<const char*>(chunk), static_cast<std::size_t>(n));
+    if (!telnet_ && !utf8_) {
+      buffer_.insert(buffer_.end(), chunk, chunk + n);
+    } else if (!utf8_) {
+      telnet_in_.Feed(got, buffer_);
+    } else {
+      step_.clear();
+      if (telnet_) {
+        telnet_in_.Feed(got, step_);
+      } else {
+        step_.assign(chunk, chunk + n);
+      }
+      for (const std::uint8_t b : step_) utf8_in_.Feed(b, buffer_);
+    }
   } else if (n == 0) {
     lost_ = true;  // end of file: the other side has gone
   } else {
@@ -89,7 +110,46 @@ bool DescriptorIo::Lost() {
   return lost_;
 }
 
+void DescriptorIo::SetTelnet(bool on) {
+  telnet_ = on;
+  telnet_in_.Reset();
+}
+
+void DescriptorIo::SetUtf8(bool on) {
+  utf8_ = on;
+  utf8_in_.Reset();
+}
+
+void DescriptorIo::SendRaw(std::string_view bytes) {
+  if (out_fd_ < 0) return;
+  out_.append(bytes);
+}
+
 bool DescriptorIo::Send(std::string_view bytes) {
+  if (out_fd_ < 0) return true;
+  if (lost_) {
+    out_.clear();
+    return false;
+  }
+  if (utf8_) {
+    AppendCp437AsUtf8(out_, bytes);  // UTF-8 holds no FFh byte: nothing to double
+  } else if (telnet_) {
+    AppendTelnetData(out_, bytes);
+  } else {
+    out_.append(bytes);
+  }
+  if (out_.size() >= kPushAt) return Push();
+  return true;
+}
+
+bool DescriptorIo::Push() {
+  if (out_.empty()) return !lost_;
+  std::string bytes;
+  bytes.swap(out_);
+  return Write(bytes);
+}
+
+bool DescriptorIo::Write(std::string_view bytes) {
   if (out_fd_ < 0) return true;
   std::size_t done = 0;
   while (done < bytes.size()) {

@@ -13,11 +13,24 @@
 // leaves the BBS's descriptors' flags alone). Writing: a descriptor that
 // refuses more for now (EAGAIN, or held by XOFF / CTS) is waited for in poll(),
 // one second at a time, until it takes the rest or the connection is lost.
+//
+// Gathering: what Send is handed is kept until Push (or until a lot has
+// gathered) and then written in one write, same bytes, same order, so that
+// all the door sends for one key leaves as one packet on a socket. The
+// waiter pushes before every wait; Detach pushes what is left.
+//
+// Two translations sit in these paths when switched on: telnet on a socket
+// line (platform/telnet.h) and UTF-8 for a UTF-8 caller
+// (platform/utf8_line.h). Received bytes pass telnet first, then UTF-8; sent
+// bytes are translated to UTF-8 first, then made telnet-safe.
 
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
+
+#include "platform/telnet.h"
+#include "platform/utf8_line.h"
 
 namespace lt::platform {
 
@@ -38,9 +51,19 @@ class DescriptorIo {
   // Empties the buffer and discards what can be read now (one read pass,
   // so that a caller who never stops sending cannot hold the door here).
   void Flush();
-  // Writes every byte, in order. Returns false when the connection was lost
-  // before all of them went out (the rest is dropped).
+  // Gathers the bytes to go out, in order (translated as switched on).
+  // Returns false when the connection is known to be lost (nothing is kept
+  // then); a write that fails later shows in Lost().
   bool Send(std::string_view bytes);
+  // Writes what was gathered. Returns false when the connection was lost
+  // before all of it went out (the rest is dropped).
+  bool Push();
+  // The bytes are telnet (a socket line); the caller's terminal is UTF-8.
+  void SetTelnet(bool on);
+  void SetUtf8(bool on);
+  bool Telnet() const { return telnet_; }
+  // Gathers protocol bytes as they are: no translation, no doubling.
+  void SendRaw(std::string_view bytes);
   // True once the connection is known to be lost; looks at the descriptor
   // (hang-up) and the signal flag.
   bool Lost();
@@ -50,12 +73,19 @@ class DescriptorIo {
  private:
   void Fill();
   void Note(int err);
+  bool Write(std::string_view bytes);
 
   int in_fd_ = -1;
   int out_fd_ = -1;
   bool lost_ = false;
   std::vector<std::uint8_t> buffer_;
   std::size_t head_ = 0;
+  std::string out_;  // gathered, not yet written
+  bool telnet_ = false;
+  bool utf8_ = false;
+  TelnetReceiver telnet_in_;
+  Utf8Receiver utf8_in_;
+  std::vector<std::uint8_t> step_;  // received bytes between the two translations
 };
 
 }  // namespace lt::platform

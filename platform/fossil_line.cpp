@@ -1,6 +1,9 @@
 #include "platform/fossil_line.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +27,25 @@ bool SameDevice(int a, int b) {
   struct stat sb {};
   if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && sa.st_rdev == sb.st_rdev;
+}
+
+bool IsSocket(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// A TCP connection sends each small write at once rather than holding it for
+// the acknowledgement of the last one.
+void NoDelayOnTcp(int fd) {
+  int domain = 0;
+  int type = 0;
+  socklen_t len = sizeof domain;
+  if (getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &len) != 0) return;
+  len = sizeof type;
+  if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &len) != 0) return;
+  if ((domain != AF_INET && domain != AF_INET6) || type != SOCK_STREAM) return;
+  const int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
 }  // namespace
@@ -53,6 +75,10 @@ int FossilLine::Open(const LineOpenParams& params) {
     out_raw_ = true;
   }
   io_.Attach(in_fd_, out_fd_);
+  if (IsSocket(in_fd_)) {
+    io_.SetTelnet(true);
+    NoDelayOnTcp(out_fd_);
+  }
   open_ = true;
   return kFossilPresent;
 }
@@ -62,6 +88,17 @@ void FossilLine::Send(std::string_view bytes) {
   if (!io_.Send(bytes) && carrier_mode_ == 0) {
     throw BasicError(error_code::kDeviceIo, "the line is gone");
   }
+}
+
+void FossilLine::Push() {
+  if (!open_) return;
+  if (!io_.Push() && carrier_mode_ == 0) {
+    throw BasicError(error_code::kDeviceIo, "the line is gone");
+  }
+}
+
+void FossilLine::NegotiateCharacterMode() {
+  if (open_ && io_.Telnet()) io_.SendRaw(telnet::kCharacterMode);
 }
 
 bool FossilLine::DataWaiting() { return open_ && io_.DataWaiting(); }
@@ -76,6 +113,7 @@ void FossilLine::FlushInput() {
 
 void FossilLine::Close() {
   if (!open_) return;
+  io_.Push();
   if (in_raw_) tcsetattr(in_fd_, TCSANOW, &in_saved_);
   if (out_raw_) tcsetattr(out_fd_, TCSANOW, &out_saved_);
   in_raw_ = false;

@@ -15,6 +15,13 @@
 // Close puts every setting back; the descriptors stay open (they are the
 // BBS's). The descriptors' file flags are never changed.
 //
+// The same line serves a descriptor the board hands over by number (a serial
+// device or a connected socket): both descriptors are then that one.
+//
+// A socket line carries telnet (platform/telnet.h); a TCP socket gets
+// TCP_NODELAY, so that the one write of a key's update leaves at once instead
+// of waiting for the acknowledgement of the one before.
+//
 // There are no modem lines: the carrier is lost on end of file, a hang-up, a
 // read or write error (EIO, EPIPE, ECONNRESET) or SIGHUP / SIGTERM.
 
@@ -37,6 +44,10 @@ class FossilLine final : public Line {
   int Open(const LineOpenParams& params) override;
   void SetCarrierMode(int mode) override { carrier_mode_ = mode; }
   void Send(std::string_view bytes) override;
+  void Push() override;
+  void SetUtf8(bool on) override { io_.SetUtf8(on); }
+  bool Telnet() const override { return open_ && io_.Telnet(); }
+  void NegotiateCharacterMode() override;
   bool DataWaiting() override;
   std::uint8_t ReadByte() override;
   bool CarrierLost() override;

@@ -8,6 +8,10 @@
 namespace lt::platform {
 
 struct LineOpenParams {
+  // A descriptor the board handed the door as the caller's line (a serial
+  // device or a connected socket), or -1. When set, it is the line whatever
+  // the other values say.
+  int descriptor = -1;
   int port = 0;       // the node's port value (UART address or FOSSIL port number from 1)
   int in_out = 0;     // UART: the interrupt number; FOSSIL: the in/out word
   int data_bits = 0;  // 0: as the BBS left it
@@ -27,8 +31,21 @@ class Line {
   virtual int Open(const LineOpenParams& params) = 0;
   // 1: when the carrier is gone, sends give up quietly instead of failing.
   virtual void SetCarrierMode(int mode) = 0;
-  // Sends every byte in order; nothing happens when no port is open.
+  // Sends every byte in order; nothing happens when no port is open. A line
+  // may gather what it is handed and write it at Push.
   virtual void Send(std::string_view bytes) = 0;
+  // Writes what Send has gathered, in one go. The waiter calls it before
+  // every wait, so everything one pass of a key loop sends leaves together.
+  virtual void Push() {}
+  // The caller's terminal takes UTF-8: CP437 is translated on the way out
+  // and the caller's UTF-8 back on the way in (platform/utf8_line.h).
+  virtual void SetUtf8(bool) {}
+  // True when the line carries telnet (a socket).
+  virtual bool Telnet() const { return false; }
+  // On a telnet line: asks the caller's client for character-at-a-time input
+  // without local echo (IAC WILL ECHO, IAC WILL SUPPRESS-GO-AHEAD). Nothing
+  // on other lines.
+  virtual void NegotiateCharacterMode() {}
   // True when at least one received byte is waiting.
   virtual bool DataWaiting() = 0;
   // The next received byte; only called after DataWaiting said yes.

@@ -19,6 +19,7 @@ int TimeoutMillis(double seconds) {
 }
 
 void PollWaiter::Wait(double seconds) {
+  line_.Push();
   presenter_.Present(screen_);
   const int timeout = TimeoutMillis(seconds);
   if (timeout == 0) return;
@@ -34,6 +35,7 @@ void PollWaiter::Wait(double seconds) {
 }
 
 void PollWaiter::Sleep(double seconds) {
+  line_.Push();
   presenter_.Present(screen_);
   const int timeout = TimeoutMillis(seconds);
   if (timeout == 0) return;

@@ -1,5 +1,6 @@
 #pragma once
-// The real waiter: shows the local screen, then blocks in poll() on the
+// The real waiter: sends what the line has gathered (Line::Push), shows the
+// local screen, then blocks in poll() on the
 // keyboard's and the line's descriptors until one may have input or the time
 // is up. It never spins; with no descriptor at all it simply sleeps.
 //

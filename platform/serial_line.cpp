@@ -8,7 +8,9 @@ namespace lt::platform {
 
 int SerialLine::Open(const LineOpenParams& params) {
   Close();
-  if (params.fossil) {
+  if (params.descriptor >= 0) {
+    line_ = std::make_unique<FossilLine>(params.descriptor, params.descriptor);
+  } else if (params.fossil) {
     line_ = std::make_unique<FossilLine>(fossil_in_, fossil_out_);
   } else {
     line_ = std::make_unique<UartLine>();
@@ -22,6 +24,20 @@ void SerialLine::SetCarrierMode(int mode) {
 
 void SerialLine::Send(std::string_view bytes) {
   if (line_) line_->Send(bytes);
+}
+
+void SerialLine::Push() {
+  if (line_) line_->Push();
+}
+
+void SerialLine::SetUtf8(bool on) {
+  if (line_) line_->SetUtf8(on);
+}
+
+bool SerialLine::Telnet() const { return line_ && line_->Telnet(); }
+
+void SerialLine::NegotiateCharacterMode() {
+  if (line_) line_->NegotiateCharacterMode();
 }
 
 bool SerialLine::DataWaiting() { return line_ && line_->DataWaiting(); }

@@ -1,8 +1,9 @@
 #pragma once
 // The production caller's line: until it is opened it is no port at all;
-// Open makes a FossilLine (the program's standard input and output) or a
-// UartLine (a serial device) by params.fossil and hands every operation to
-// it.
+// Open makes a FossilLine on the descriptor the board handed over
+// (params.descriptor), else a FossilLine on the program's standard input and
+// output or a UartLine (a serial device) by params.fossil, and hands every
+// operation to it.
 //
 // SIGHUP and SIGTERM count as a lost carrier here whatever line there is
 // (also with no port, so that such a visit still ends in order).
@@ -22,6 +23,10 @@ class SerialLine final : public Line {
   int Open(const LineOpenParams& params) override;
   void SetCarrierMode(int mode) override;
   void Send(std::string_view bytes) override;
+  void Push() override;
+  void SetUtf8(bool on) override;
+  bool Telnet() const override;
+  void NegotiateCharacterMode() override;
   bool DataWaiting() override;
   std::uint8_t ReadByte() override;
   bool CarrierLost() override;

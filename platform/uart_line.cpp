@@ -80,6 +80,13 @@ void UartLine::Send(std::string_view bytes) {
   }
 }
 
+void UartLine::Push() {
+  if (fd_ < 0) return;
+  if (!io_.Push() && carrier_mode_ == 0) {
+    throw BasicError(error_code::kDeviceIo, "the line is gone");
+  }
+}
+
 bool UartLine::DataWaiting() { return fd_ >= 0 && io_.DataWaiting(); }
 
 std::uint8_t UartLine::ReadByte() { return io_.ReadByte(); }
@@ -97,6 +104,7 @@ void UartLine::FlushInput() {
 
 void UartLine::Close() {
   if (fd_ < 0) return;
+  io_.Push();  // before the modem lines change
   if (has_modem_lines_) {
     constexpr int kLines = TIOCM_DTR | TIOCM_RTS;
     int on = saved_modem_ & kLines;

@@ -36,6 +36,8 @@ class UartLine final : public Line {
   int Open(const LineOpenParams& params) override;
   void SetCarrierMode(int mode) override { carrier_mode_ = mode; }
   void Send(std::string_view bytes) override;
+  void Push() override;
+  void SetUtf8(bool on) override { io_.SetUtf8(on); }
   bool DataWaiting() override;
   std::uint8_t ReadByte() override;
   bool CarrierLost() override;

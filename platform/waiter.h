@@ -7,6 +7,7 @@ namespace lt::platform {
 class Waiter {
  public:
   virtual ~Waiter() = default;
+  // Both first send what the line has gathered (Line::Push).
   // Shows the local screen (Presenter::Present), then sleeps until the line or
   // the keyboard may have input, or until `seconds` have passed (0 or less:
   // only presents and returns). May return early; callers re-check.

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -67,6 +69,7 @@ TEST(FossilLine, CookedTerminalIsMadeRawAndPutBack) {
   while (line.DataWaiting()) got.push_back(static_cast<char>(line.ReadByte()));
   EXPECT_EQ(got, "y\r\x03");
   line.Send("A\nB\r\n");
+  line.Push();
   EXPECT_EQ(ReadAvailable(master), "A\nB\r\n");  // nothing echoed, LF not mapped
 
   line.Close();
@@ -127,9 +130,11 @@ TEST(FossilLine, WritingToAClosedPipeIsALostCarrierNotASignal) {
     line.Open(FossilPort());
     line.SetCarrierMode(mode);
     if (mode == 1) {
-      line.Send("into the void");  // EPIPE, quietly
+      line.Send("into the void");
+      line.Push();  // EPIPE, quietly
     } else {
-      EXPECT_THROW(line.Send("into the void"), BasicError);
+      line.Send("into the void");  // gathered: nothing is written yet
+      EXPECT_THROW(line.Push(), BasicError);
     }
     EXPECT_TRUE(line.CarrierLost());
   }
@@ -145,11 +150,106 @@ TEST(FossilLine, SocketClosedByThePeer) {
   line.Open(FossilPort());
   line.SetCarrierMode(1);
   line.Send("hello");
+  line.Push();
   char buf[8];
   ASSERT_EQ(read(sv[1], buf, sizeof buf), 5);
   close(sv[1]);
   EXPECT_TRUE(line.CarrierLost());
   close(sv[0]);
+}
+
+// A socket line: telnet both ways, UTF-8 when asked, and a whole update
+// written in one go.
+TEST(FossilLine, SocketLineSpeaksTelnetAndGathersItsWrites) {
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sv), 0);  // one record per write
+  FossilLine line(sv[0], sv[0]);
+  ASSERT_EQ(line.Open(FossilPort()), 0x1954);
+  line.SetCarrierMode(1);
+  EXPECT_TRUE(line.Telnet());
+
+  ASSERT_EQ(write(sv[1], "a\xFF\xFD\x01" "b\r\0", 7), 7);
+  usleep(20 * 1000);
+  std::string got;
+  while (line.DataWaiting()) got.push_back(static_cast<char>(line.ReadByte()));
+  EXPECT_EQ(got, "ab\r");
+
+  line.Send("\x1B[11;23H");
+  line.Send(std::string("E\xFF", 2));
+  line.Send("");
+  line.Send("\x1B[11;26HN");
+  line.Push();
+  line.Push();  // nothing left: no empty write
+  char buf[64];
+  ssize_t n = recv(sv[1], buf, sizeof buf, MSG_DONTWAIT);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)),
+            std::string("\x1B[11;23HE\xFF\xFF\x1B[11;26HN", 20));
+  EXPECT_LT(recv(sv[1], buf, sizeof buf, MSG_DONTWAIT), 0);  // one write only
+
+  line.NegotiateCharacterMode();
+  line.Push();
+  n = recv(sv[1], buf, sizeof buf, MSG_DONTWAIT);
+  EXPECT_EQ(std::string(buf, static_cast<std::size_t>(std::max<ssize_t>(n, 0))),
+            std::string("\xFF\xFB\x01\xFF\xFB\x03", 6));
+
+  line.SetUtf8(true);
+  line.Send("\xC9\xFF");
+  line.Push();
+  n = recv(sv[1], buf, sizeof buf, MSG_DONTWAIT);
+  EXPECT_EQ(std::string(buf, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), "\u2554\u00A0");
+  ASSERT_EQ(write(sv[1], "\xE2\x95\xFF\xFF\x94x", 6), 6);  // IAC IAC inside a character
+  usleep(20 * 1000);
+  got.clear();
+  while (line.DataWaiting()) got.push_back(static_cast<char>(line.ReadByte()));
+  EXPECT_EQ(got, "x");  // FFh breaks the character; both are dropped
+  line.Close();
+  close(sv[0]);
+  close(sv[1]);
+}
+
+TEST(FossilLine, PipesAndTerminalsCarryNoTelnet) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  FossilLine line(fds[0], fds[1]);
+  line.Open(FossilPort());
+  EXPECT_FALSE(line.Telnet());
+  line.NegotiateCharacterMode();  // nothing to negotiate with
+  line.Send("\xFF");
+  line.Push();
+  EXPECT_EQ(ReadAvailable(fds[0]), "\xFF");
+  line.Close();
+  close(fds[0]);
+  close(fds[1]);
+}
+
+TEST(FossilLine, TcpSocketLineSendsWithoutDelay) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  const int client = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const int door_end = accept(listener, nullptr, nullptr);
+  ASSERT_GE(door_end, 0);
+
+  int flag = -1;
+  len = sizeof flag;
+  ASSERT_EQ(getsockopt(door_end, IPPROTO_TCP, TCP_NODELAY, &flag, &len), 0);
+  EXPECT_EQ(flag, 0);
+  {
+    FossilLine line(door_end, door_end);
+    ASSERT_EQ(line.Open(FossilPort()), 0x1954);
+    EXPECT_TRUE(line.Telnet());
+  }
+  ASSERT_EQ(getsockopt(door_end, IPPROTO_TCP, TCP_NODELAY, &flag, &len), 0);
+  EXPECT_NE(flag, 0);
+  for (int fd : {door_end, client, listener}) close(fd);
 }
 
 TEST(FossilLine, NoDriverAnswers) {
@@ -179,6 +279,7 @@ TEST(SerialLine, OpensTheLineTheParametersAskFor) {
   EXPECT_FALSE(line.DataWaiting());  // nothing before Open
   EXPECT_EQ(line.Open(FossilPort()), 0x1954);
   line.Send("ok");
+  line.Push();
   EXPECT_EQ(ReadAvailable(from_door[0]), "ok");
   LineOpenParams none;  // UART port 0: no port at all
   EXPECT_EQ(line.Open(none), 0);

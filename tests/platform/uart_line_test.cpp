@@ -109,6 +109,7 @@ TEST(UartLine, BytesGoBothWaysUnchanged) {
 
   const std::string out = "Hi\r\n\n\x1B[2J";
   line.Send(out);
+  line.Push();
   EXPECT_EQ(pty.ReadMaster(out.size()), out);
 
   ASSERT_EQ(write(pty.master, "zz", 2), 2);
@@ -128,7 +129,8 @@ TEST(UartLine, ClosingTheFarSideIsALostCarrier) {
   close(pty.master);
   pty.master = -1;
   EXPECT_TRUE(line.CarrierLost());
-  line.Send("nobody hears this");  // gives up quietly
+  line.Send("nobody hears this");
+  line.Push();  // gives up quietly
   EXPECT_FALSE(line.DataWaiting());
 }
 

@@ -118,6 +118,12 @@ int FakeLine::Open(const platform::LineOpenParams& params) {
   return params.fossil ? 0x1954 : params.in_out;
 }
 
+void FakeLine::Push() {
+  if (pending_.empty()) return;
+  writes.push_back(std::move(pending_));
+  pending_.clear();
+}
+
 bool FakeLine::DataWaiting() { return !bytes_.empty() && bytes_.front().at <= clock_.Timeline(); }
 
 std::uint8_t FakeLine::ReadByte() {
@@ -166,6 +172,7 @@ void FakeWaiter::CountSpin(bool time_passed) {
 }
 
 void FakeWaiter::Wait(double seconds) {
+  line_.Push();
   ++waits;
   wait_times.push_back(seconds);
   // Input already there: a real poll returns at once.
@@ -186,6 +193,7 @@ void FakeWaiter::Wait(double seconds) {
 }
 
 void FakeWaiter::Sleep(double seconds) {
+  line_.Push();
   ++sleeps;
   const bool passes = seconds > 0;
   if (passes) {

@@ -25,6 +25,9 @@
 // tell "two sends" from one; Sent() joins them. It counts Open, Close and
 // FlushInput, remembers the open parameters and the carrier mode, reports the
 // carrier as lost from the scripted moment on, and has no poll descriptor.
+// It also gathers as a real line does: the sends between two Push calls (the
+// waiter pushes before every wait) make one entry of `writes`, which is what
+// a real line would have written in one go.
 
 #include <deque>
 #include <functional>
@@ -137,7 +140,15 @@ class FakeLine final : public platform::Line {
   // --- recorded ---
   std::vector<std::string> sends;  // one string per Send call, empty ones too
   std::string Sent() const;        // every byte sent, in order
-  void ClearSends() { sends.clear(); }
+  void ClearSends() {
+    sends.clear();
+    writes.clear();
+    pending_.clear();
+  }
+  std::vector<std::string> writes;  // one string per Push that had bytes
+  bool utf8 = false;                // as SetUtf8 left it
+  bool telnet = false;              // what Telnet() answers (set by a test)
+  int negotiations = 0;             // NegotiateCharacterMode calls
   int opens = 0;
   int closes = 0;
   int flushes = 0;
@@ -148,7 +159,14 @@ class FakeLine final : public platform::Line {
   // --- platform::Line ---
   int Open(const platform::LineOpenParams& params) override;
   void SetCarrierMode(int mode) override { carrier_mode = mode; }
-  void Send(std::string_view bytes) override { sends.emplace_back(bytes); }
+  void Send(std::string_view bytes) override {
+    sends.emplace_back(bytes);
+    pending_.append(bytes);
+  }
+  void Push() override;
+  void SetUtf8(bool on) override { utf8 = on; }
+  bool Telnet() const override { return telnet; }
+  void NegotiateCharacterMode() override { ++negotiations; }
   bool DataWaiting() override;
   std::uint8_t ReadByte() override;  // throws std::logic_error when nothing has arrived
   bool CarrierLost() override;
@@ -168,6 +186,7 @@ class FakeLine final : public platform::Line {
   FakeClock& clock_;
   std::deque<Byte> bytes_;
   std::optional<double> carrier_drop_;
+  std::string pending_;
 };
 
 // Thrown by FakeWaiter when the program waits over and over without time
