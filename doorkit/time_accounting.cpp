@@ -151,6 +151,8 @@ void DoorKit::TimeDelay(double seconds, int abortable) {
     previous = clock;
     const double left = target - (clock + day);
     if (!(left > 0)) return;  // also for a pause of NaN seconds
+    // A caller who hangs up ends the visit from inside any pause.
+    if (LocalMode == 0) CheckCarrier();
     if (abortable != 0) {
       // With a caller on line the local key is read and dropped: only the
       // caller's key ends the pause; in local mode the local key does.

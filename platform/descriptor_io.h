@@ -67,6 +67,9 @@ class DescriptorIo {
   // True once the connection is known to be lost; looks at the descriptor
   // (hang-up) and the signal flag.
   bool Lost();
+  // What is known already, without looking: a lost line is no longer worth
+  // watching in poll() (its hang-up would wake every wait at once).
+  bool KnownLost() const { return lost_; }
   // Extra test of the connection made while a send waits (the UART's DCD).
   std::function<bool()> extra_lost_check;
 

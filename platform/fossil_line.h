@@ -53,7 +53,7 @@ class FossilLine final : public Line {
   bool CarrierLost() override;
   void FlushInput() override;
   void Close() override;
-  int PollFd() const override { return open_ ? in_fd_ : -1; }
+  int PollFd() const override { return open_ && !io_.KnownLost() ? in_fd_ : -1; }
 
  private:
   int in_fd_;

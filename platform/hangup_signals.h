@@ -8,7 +8,9 @@
 // defaults.
 //
 // The handlers are installed without SA_RESTART, so a blocking write or poll
-// returns with EINTR and the line looks at the flag at once.
+// returns with EINTR and the line looks at the flag at once. A signal that
+// arrives just before a wait blocks is not lost either: the handler also
+// writes a byte to a pipe that every wait watches (HangupWakeFd).
 
 namespace lt::platform {
 
@@ -24,5 +26,11 @@ void ClearHangupRequest();
 void RestoreSignalDefaults();
 // True while the handlers are installed.
 bool HangupSignalsInstalled();
+// The reading end of the wake pipe: readable once a hang-up signal has
+// arrived since the last DrainHangupWake; -1 before InstallHangupSignals.
+int HangupWakeFd();
+// Empties the wake pipe (the flag stays), so that a wait after the one that
+// was woken blocks again.
+void DrainHangupWake();
 
 }  // namespace lt::platform

@@ -57,7 +57,8 @@ class Line {
   // Gives the port back as it was found.
   virtual void Close() = 0;
   // A descriptor that becomes readable when a byte may arrive or the carrier
-  // changes (for poll), or -1 when there is none.
+  // changes (for poll), or -1 when there is none, or once the carrier is
+  // known to be lost (a hung-up descriptor would end every wait at once).
   virtual int PollFd() const { return -1; }
 };
 

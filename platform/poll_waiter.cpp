@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <algorithm>
 #include <cmath>
+
+#include "platform/hangup_signals.h"
 
 namespace lt::platform {
 
@@ -24,14 +27,15 @@ void PollWaiter::Wait(double seconds) {
   const int timeout = TimeoutMillis(seconds);
   if (timeout == 0) return;
 
-  pollfd fds[2];
+  pollfd fds[3];
   nfds_t count = 0;
-  for (int fd : {keyboard_.PollFd(), line_.PollFd()}) {
+  for (int fd : {keyboard_.PollFd(), line_.PollFd(), HangupWakeFd()}) {
     if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
   }
   // With no descriptor poll() is a plain sleep of `timeout`. An error or a
   // signal ends the wait; the caller checks again anyway.
   (void)::poll(count > 0 ? fds : nullptr, count, timeout);
+  DrainHangupWake();
 }
 
 void PollWaiter::Sleep(double seconds) {
@@ -41,7 +45,9 @@ void PollWaiter::Sleep(double seconds) {
   if (timeout == 0) return;
 
   // Sleep to an absolute deadline, so an interrupted sleep resumes for the
-  // time that is left rather than starting over or ending early.
+  // time that is left rather than starting over or ending early. Only a
+  // hang-up signal ends it early (its wake byte is taken, so the next sleep
+  // blocks again); the caller then looks at the carrier.
   timespec deadline{};
   ::clock_gettime(CLOCK_MONOTONIC, &deadline);
   deadline.tv_sec += timeout / 1000;
@@ -50,7 +56,27 @@ void PollWaiter::Sleep(double seconds) {
     deadline.tv_sec += 1;
     deadline.tv_nsec -= 1000000000L;
   }
-  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  const int wake = HangupWakeFd();
+  if (wake < 0) {
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+    return;
+  }
+  for (;;) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long left_ms =
+        (static_cast<long long>(deadline.tv_sec) - now.tv_sec) * 1000LL +
+        (deadline.tv_nsec - now.tv_nsec + 999999L) / 1000000L;
+    if (left_ms <= 0) return;
+    pollfd p{wake, POLLIN, 0};
+    const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left_ms, INT_MAX)));
+    if (r > 0) {
+      DrainHangupWake();
+      return;
+    }
+    if (r < 0 && errno != EINTR) return;
+    if (r < 0 && HangupRequested()) return;
   }
 }
 

@@ -23,10 +23,12 @@ class PollWaiter final : public Waiter {
 
   // Presents, then polls the keyboard and the line for at most `seconds`
   // (rounded up to whole milliseconds). Returns early when a descriptor
-  // becomes readable (or hangs up) or a signal arrives.
+  // becomes readable (or hangs up) or a signal arrives; a hang-up signal that
+  // came just before the wait began ends it at once too.
   void Wait(double seconds) override;
   // Presents, then sleeps the whole `seconds`, watching no input. A signal
-  // (a terminal resize, say) does not cut the pause short.
+  // (a terminal resize, say) does not cut the pause short; a hang-up signal
+  // (platform/hangup_signals.h) does.
   void Sleep(double seconds) override;
 
  private:

@@ -43,7 +43,7 @@ class UartLine final : public Line {
   bool CarrierLost() override;
   void FlushInput() override;
   void Close() override;
-  int PollFd() const override { return fd_; }
+  int PollFd() const override { return fd_ >= 0 && !io_.KnownLost() ? fd_ : -1; }
 
   // The COM port number a port value names (0 for port 0).
   static int ComNumber(int port);

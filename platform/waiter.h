@@ -14,7 +14,7 @@ class Waiter {
   virtual void Wait(double seconds) = 0;
   // Shows the local screen, then sleeps `seconds` without watching any input
   // (for pauses that no key may cut short: input left unread must not wake
-  // the program over and over).
+  // the program over and over). Only a hang-up signal arriving ends it early.
   virtual void Sleep(double seconds) = 0;
 };
 

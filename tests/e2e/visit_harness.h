@@ -49,6 +49,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -329,6 +330,25 @@ class DoorRun {
   int Status() const { return status_; }  // as from waitpid
   bool ExitedCleanly() const { return exited_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
   const rusage& Usage() const { return usage_; }
+  // CPU seconds (user + system) the door has used: read from /proc while it
+  // runs, from its usage once it has ended; -1 when unknown.
+  double CpuSeconds() const {
+    if (exited_) {
+      return static_cast<double>(usage_.ru_utime.tv_sec + usage_.ru_stime.tv_sec) +
+             static_cast<double>(usage_.ru_utime.tv_usec + usage_.ru_stime.tv_usec) / 1e6;
+    }
+    const std::string stat = ReadFileText("/proc/" + std::to_string(pid_) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    // After the name: state (field 3) ... utime (14), stime (15).
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i >= 14) ticks += std::atof(field.c_str());
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  }
   // The door's /proc/<pid>/io as it ended ("syscw: 123" ...), when readable.
   const std::string& IoCounters() const { return io_counters_; }
 

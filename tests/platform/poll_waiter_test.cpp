@@ -1,5 +1,7 @@
 #include "platform/poll_waiter.h"
 
+#include "platform/hangup_signals.h"
+
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
@@ -179,6 +181,32 @@ TEST(PollWaiter, SleepResumesAfterASignal) {
   signaller.join();
   sigaction(SIGUSR1, &previous, nullptr);
   EXPECT_GE(slept, 0.19);
+}
+
+// A hang-up signal ends a sleep and a wait at once, also one that arrived
+// just before the wait began (the wake pipe keeps it); the wait after that
+// blocks again rather than returning at once for ever.
+TEST(PollWaiter, HangupSignalEndsSleepAndWaitOnce) {
+  const bool installed = HangupSignalsInstalled();
+  InstallHangupSignals();
+  Rig rig;
+  for (bool sleep : {true, false}) {
+    ClearHangupRequest();
+    raise(SIGHUP);  // before the wait
+    auto start = Clock::now();
+    if (sleep) {
+      rig.waiter.Sleep(60.0);
+    } else {
+      rig.waiter.Wait(60.0);
+    }
+    EXPECT_LT(SecondsSince(start), 30.0) << (sleep ? "sleep" : "wait");
+    EXPECT_TRUE(HangupRequested());
+    start = Clock::now();
+    rig.waiter.Sleep(0.1);
+    EXPECT_GE(SecondsSince(start), 0.09) << "the wake was not taken";
+  }
+  ClearHangupRequest();
+  if (!installed) RestoreSignalDefaults();
 }
 
 }  // namespace
