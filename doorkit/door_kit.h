@@ -39,7 +39,8 @@
 //   share_retry.cpp      RetryShared: the error trap's retry of a file
 //                        operation that met another node's lock
 //   para_initialize.cpp  ParaInitialize (configuration, command line, node
-//                        record, drop file)
+//                        record, drop file) NodeFromNowhere
+//   command_line.h       the arguments taken apart: -N, -D and the words
 //   start_up.cpp         StartUp OpenPort
 //   sysop_lines.cpp      SysopLines
 //   error_trap.h         the error routine and the failure report
@@ -49,6 +50,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/node_table.h"
 #include "doorkit/game_hooks.h"
@@ -105,9 +107,12 @@ class DoorKit {
   common::NodeRecord NodeRecord;
 
   // --------------------------------------------------- command line, caller
-  // The text after the program name as main received it (words joined by one
-  // blank); ParaInitialize takes it apart.
-  std::string CommandLine;
+  // The program's arguments after its name; ParaInitialize takes them apart
+  // (doorkit/command_line.h).
+  std::vector<std::string> Arguments;
+  // Standard input is a socket: a caller may be there, whatever the
+  // arguments say (the companion programs are never started then).
+  bool StandardIoIsSocket = false;
   std::string UserName;
   std::string ConnectSpeed;
   std::string NodeNumber;
@@ -259,6 +264,10 @@ class DoorKit {
   // the file of its own concept.
   void StartUp();
   void ParaInitialize();
+  // Multi-node operation with a node number given nowhere (command line,
+  // environment, drop file): a warning in BaseName + ".ERR"; the visit goes
+  // on as node 1.
+  void NodeFromNowhere();
   // Opens the caller's line for this node (the last step of ParaInitialize).
   void OpenPort();
   void SysopLines();

@@ -8,8 +8,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "common/config_file.h"
+#include "doorkit/command_line.h"
 #include "doorkit/error_trap.h"
 #include "platform/clock.h"
 #include "platform/hangup_signals.h"
@@ -66,13 +67,15 @@ class LocalConsole final : public platform::Presenter, public platform::Keyboard
   bool hangup_handled_ = false;
 };
 
-std::string JoinArguments(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
-    if (i > 1) line += ' ';
-    line += argv[i];
-  }
-  return line;
+std::vector<std::string> ArgumentsOf(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc && argv[i] != nullptr; ++i) arguments.emplace_back(argv[i]);
+  return arguments;
+}
+
+bool StandardInputIsSocket() {
+  struct stat st {};
+  return fstat(0, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
 bool SameFile(int a, int b) {
@@ -115,19 +118,11 @@ void LeaveScreenText(const platform::TextScreen& screen) {
 
 }  // namespace
 
-bool CallerOnStandardIo(const std::string& command_line) {
-  const std::size_t first = command_line.find_first_not_of(' ');
-  const std::string words = common::UpperCase(
-      first == std::string::npos ? std::string_view{} : std::string_view(command_line).substr(first));
-  const auto holds = [&](std::string_view w) { return words.find(w) != std::string::npos; };
-  if (holds("SETUP") || holds("EDIT") || holds("LOCAL") || words == "?") return false;
-  return holds("FOSSIL");
-}
-
 int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_entry) {
   platform::InstallHangupSignals();
-  const std::string command_line = JoinArguments(argc, argv);
-  const bool caller_on_stdio = CallerOnStandardIo(command_line);
+  const std::vector<std::string> arguments = ArgumentsOf(argc, argv);
+  const bool on_socket = StandardInputIsSocket();
+  const bool caller_on_stdio = on_socket || ParseCommandLine(arguments).CallerOnStandardIo();
   if (caller_on_stdio) QuietStandardError();
 
   platform::TextScreen screen;
@@ -138,7 +133,8 @@ int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_ent
   platform::Machine machine{screen, console, line, clock, waiter};
   DoorKit door(machine, nullptr);
   console.door = &door;
-  door.CommandLine = command_line;
+  door.Arguments = arguments;
+  door.StandardIoIsSocket = on_socket;
   door.LocalColourTerminal = console.HasColour();
   door.RunInPlace = [&console](const std::string& program) {
     console.Close();  // the sysop's terminal goes back before the other program starts

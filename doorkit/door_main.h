@@ -11,15 +11,17 @@
 // In this order:
 //   1. SIGHUP and SIGTERM become a lost carrier, SIGPIPE is ignored
 //      (platform/hangup_signals.h), before any terminal is touched.
-//   2. The command line is the arguments joined by single blanks.
+//   2. The arguments go to the door kit as they are (doorkit/command_line.h
+//      takes them apart).
 //   3. The sysop's terminal: standard input and output are the caller's line
 //      in a FOSSIL run, so the command line decides before anything is read:
-//      with FOSSIL among its words, and none of SETUP, EDIT, LOCAL and not the
-//      lone "?" (which run locally), the local console is headless; otherwise
-//      it is the terminal on standard input/output when they are one
-//      (TerminalConsole), else headless. In a FOSSIL run a standard error
-//      that is the caller's line too is pointed at /dev/null: nothing may
-//      reach the caller's screen that way.
+//      with FOSSIL among its words, and neither LOCAL nor the lone "?" (which
+//      run locally), or with a socket on standard input, the local console is
+//      headless; otherwise it is the terminal on standard input/output when
+//      they are one (TerminalConsole), else headless. With the caller on
+//      standard input/output a standard error that is the caller's line too
+//      is pointed at /dev/null: nothing may reach the caller's screen that
+//      way.
 //   4. The machine: that console, the serial line (UART or FOSSIL on Open),
 //      the system clock and the poll waiter; the door kit around it. Starting
 //      LT_SETUP / LT_EDIT closes the sysop's terminal first (and opens it
@@ -41,9 +43,5 @@
 namespace lt::doorkit {
 
 int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_entry);
-
-// Whether a command line runs with the caller on standard input and output:
-// FOSSIL, and none of SETUP, EDIT, LOCAL, and not the lone "?".
-bool CallerOnStandardIo(const std::string& command_line);
 
 }  // namespace lt::doorkit

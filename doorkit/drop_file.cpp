@@ -91,29 +91,84 @@ void ReadDorInfo(const DropLines& line, DropInfo& info) {
   const std::string& speed = line[5];
   std::size_t blank = speed.find(' ');
   if (blank == std::string::npos) {
-    info.speed_line_failed = true;
+    // A bare number is the speed; anything else without a blank is no speed.
+    if (!speed.empty() && speed.find_first_not_of("0123456789") == std::string::npos) {
+      info.ConnectSpeed = speed;
+    } else {
+      info.speed_line_failed = true;
+    }
     return;
   }
   info.ConnectSpeed = TrimBlanks(std::string_view(speed).substr(0, blank));
 }
 
+// The drop files of a fixed name, in the order their names are compared, and
+// the line of each that holds the node number (0: none).
+struct FixedDropFile {
+  std::string_view name;
+  DropLayout layout;
+  std::size_t node_line;
+};
+constexpr FixedDropFile kFixedDropFiles[] = {
+    {"CALLINFO.BBS", DropLayout::kCallInfo, 0},
+    {"SFDOORS.DAT", DropLayout::kSfDoors, 0},
+    {"DOOR.SYS", DropLayout::kDoorSys, 4},
+    {"CHAIN.TXT", DropLayout::kChainTxt, 0},
+};
+constexpr std::string_view kDorInfoPrefix = "DORINFO";
+
+DropLayout FixedLayout(std::string_view upper_name) {
+  for (const FixedDropFile& f : kFixedDropFiles) {
+    if (f.name == upper_name) return f.layout;
+  }
+  return DropLayout::kUnknown;
+}
+
 }  // namespace
 
 DropLayout DropLayoutOf(std::string_view drop_file_name) {
-  const std::string upper = UpperCase(drop_file_name);
-  if (upper == "CALLINFO.BBS") return DropLayout::kCallInfo;
-  if (upper == "SFDOORS.DAT") return DropLayout::kSfDoors;
-  if (upper == "DOOR.SYS") return DropLayout::kDoorSys;
-  if (upper == "CHAIN.TXT") return DropLayout::kChainTxt;
-  if (drop_file_name.substr(0, 7) == "DORINFO") return DropLayout::kDorInfo;
+  const DropLayout fixed = FixedLayout(UpperCase(drop_file_name));
+  if (fixed != DropLayout::kUnknown) return fixed;
+  if (drop_file_name.substr(0, kDorInfoPrefix.size()) == kDorInfoPrefix) return DropLayout::kDorInfo;
   return DropLayout::kUnknown;
+}
+
+DropLayout DropLayoutOfFile(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string name = UpperCase(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  const DropLayout fixed = FixedLayout(name);
+  if (fixed != DropLayout::kUnknown) return fixed;
+  constexpr std::string_view kDef = ".DEF";
+  if (name.size() >= kDorInfoPrefix.size() + kDef.size() && name.starts_with(kDorInfoPrefix) &&
+      name.ends_with(kDef)) {
+    const std::string_view n = std::string_view(name).substr(
+        kDorInfoPrefix.size(), name.size() - kDorInfoPrefix.size() - kDef.size());
+    if (n.find_first_not_of("0123456789") == std::string_view::npos) return DropLayout::kDorInfo;
+  }
+  return DropLayout::kUnknown;
+}
+
+std::size_t DropNodeLine(DropLayout layout) {
+  for (const FixedDropFile& f : kFixedDropFiles) {
+    if (f.layout == layout) return f.node_line;
+  }
+  return 0;
+}
+
+std::string DropNodeNumber(DropLayout layout, const std::vector<std::string>& lines) {
+  const std::size_t n = DropNodeLine(layout);
+  return n == 0 ? std::string() : TrimBlanks(DropLines(lines)[n]);
 }
 
 DropInfo ReadDropFile(std::string_view drop_file_name, const std::vector<std::string>& lines,
                       bool alias) {
+  return ReadDropFile(DropLayoutOf(drop_file_name), lines, alias);
+}
+
+DropInfo ReadDropFile(DropLayout layout, const std::vector<std::string>& lines, bool alias) {
   DropInfo info;
   const DropLines line(lines);
-  switch (DropLayoutOf(drop_file_name)) {
+  switch (layout) {
     case DropLayout::kCallInfo:
       ReadCallInfo(line, info);
       break;

@@ -21,7 +21,11 @@
 //   DORINFO*      name: line 7 trimmed, a blank, line 8 trimmed.
 //                 minutes: number in line 12.  ANSI: line 10 != "0".
 //                 local: line 4 == "COM0".  speed: line 5 up to its first
-//                 blank, trimmed; a line 5 without a blank is a failure.
+//                 blank, trimmed; a line 5 that is a bare number (as one
+//                 board writes it: "57600") is that number; any other line 5
+//                 without a blank is a failure.
+//
+// DOOR.SYS also carries the node number (line 4); the others have none.
 //
 // "==" compares the whole line exactly. Lines are taken whole unless trimmed
 // above; lines missing from a short file read as empty; only the first 60
@@ -47,6 +51,14 @@ enum class DropLayout { kCallInfo, kSfDoors, kDoorSys, kChainTxt, kDorInfo, kUnk
 // as stored (so "dorinfo1.def" is not recognised).
 DropLayout DropLayoutOf(std::string_view drop_file_name);
 
+// Which layout the drop file at `path` has by its file name (what follows the
+// last "/" or "\"), in any case: the four fixed names, and DORINFOn.DEF with
+// n digits or none. For a drop file the board names on the command line.
+DropLayout DropLayoutOfFile(std::string_view path);
+
+// The line of the layout that holds the node number, 0 when it has none.
+std::size_t DropNodeLine(DropLayout layout);
+
 struct DropInfo {
   // False for a drop-file name of no known layout (start-up stage 10); the
   // other members are then left as they are.
@@ -65,10 +77,16 @@ struct DropInfo {
   bool speed_line_failed = false;
 };
 
-// Applies the layout chosen by `drop_file_name` to the lines of the drop file
-// (line 1 first). `alias` is the ALIAS command word.
+// Applies `layout` to the lines of the drop file (line 1 first). `alias` is
+// the ALIAS command word.
+DropInfo ReadDropFile(DropLayout layout, const std::vector<std::string>& lines, bool alias);
+// The same with the layout chosen by a configured drop-file name.
 DropInfo ReadDropFile(std::string_view drop_file_name, const std::vector<std::string>& lines,
                       bool alias);
+
+// The node number field of the drop file, trimmed; "" when the layout has
+// none or the line is missing.
+std::string DropNodeNumber(DropLayout layout, const std::vector<std::string>& lines);
 
 // The lines of a drop file's text (CR LF, LF or CR line ends), at most 60;
 // the rest of the file is ignored.

@@ -82,6 +82,22 @@ void ErrorRoutine(DoorKit& door, int code) {
   throw ProgramEnd(kStageScreenEnd);
 }
 
+std::string ErrorFileHeading(DoorKit& door, const std::string& kind) {
+  platform::Clock& clock = door.machine.clock;
+  return door.GameTitle + " " + kind + " on " + clock.Date() + " at " +
+         platform::TimeHhMmSs(clock.Seconds());
+}
+
+void AppendErrorFile(DoorKit& door, const std::string& entry) {
+  const std::string path = door.BaseName + ".ERR";
+  const platform::Share share = door.MultiNode != 0 ? platform::Share::kRead : platform::Share::kNone;
+  door.RetryShared([&] {
+    platform::File file = platform::File::Open(path, platform::OpenMode::kAppend, share);
+    file.Append(entry);
+    file.Close();
+  });
+}
+
 void FailureReport(DoorKit& door, int code) {
   if (door.FailureReported) door.CloseCommPort();
   door.FailureReported = true;
@@ -97,18 +113,8 @@ void FailureReport(DoorKit& door, int code) {
     door.OutText = "Please notify SYSOP of program failure in " + door.GameTitle;
     door.PrintAt(-1, -1, 15, 0, 1);
 
-    platform::Clock& clock = door.machine.clock;
-    const std::string entry = door.GameTitle + " ERROR " + std::to_string(code) + " on " +
-                              clock.Date() + " at " + platform::TimeHhMmSs(clock.Seconds()) +
-                              "\r\n" + "Last Precedure Was: " + last_procedure + "\r\n";
-    const std::string path = door.BaseName + ".ERR";
-    const platform::Share share =
-        door.MultiNode != 0 ? platform::Share::kRead : platform::Share::kNone;
-    door.RetryShared([&] {
-      platform::File file = platform::File::Open(path, platform::OpenMode::kAppend, share);
-      file.Append(entry);
-      file.Close();
-    });
+    AppendErrorFile(door, ErrorFileHeading(door, "ERROR " + std::to_string(code)) + "\r\n" +
+                              "Last Precedure Was: " + last_procedure + "\r\n");
   } catch (const platform::BasicError&) {
     // A second failure during the report: straight to the end.
   }

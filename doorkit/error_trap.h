@@ -38,6 +38,14 @@ std::string FailureText(int code);
 // called directly by start-up for the usage request and a missing drop file.
 [[noreturn]] void ErrorRoutine(DoorKit& door, int code);
 
+// "<GameTitle> <kind> on <mm-dd-yyyy> at <hh:mm:ss>", the first line of an
+// entry of the error file (kind "ERROR <code>" or "WARNING").
+std::string ErrorFileHeading(DoorKit& door, const std::string& kind);
+
+// Appends `entry` (whole lines, each ended by CR LF) to BaseName + ".ERR";
+// opened shared in multi-node operation, a lock retried as any file's.
+void AppendErrorFile(DoorKit& door, const std::string& entry);
+
 // The failure report (once a visit), then CloseCommPort.
 [[noreturn]] void FailureReport(DoorKit& door, int code);
 

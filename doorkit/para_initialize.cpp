@@ -9,8 +9,8 @@
 
 #include "common/config_file.h"
 #include "common/node_table.h"
+#include "doorkit/command_line.h"
 #include "doorkit/door_kit.h"
-#include "doorkit/door_main.h"
 #include "doorkit/drop_file.h"
 #include "doorkit/error_trap.h"
 #include "platform/basic_error.h"
@@ -29,8 +29,16 @@ constexpr std::size_t kDropReadChunk = 4096;
 // or a device put in its place, must not fill the memory or never end).
 constexpr std::uint64_t kDropReadLimit = 1 << 20;
 
-bool Holds(const std::string& text, std::string_view word) {
-  return text.find(word) != std::string::npos;
+// A node number as the command line or a drop file gives it: a whole number
+// from 1 to the size of a new node table, blanks around allowed.
+bool IsNodeNumber(std::string_view text) {
+  const std::string digits = common::TrimBlanks(text);
+  if (digits.empty() || digits.size() > 3 ||
+      digits.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const long n = std::stol(digits);
+  return n >= 1 && n <= common::kNewNodeTableRecords;
 }
 
 // The bytes of the drop file up to (at least) the end of its 60th line.
@@ -54,11 +62,31 @@ std::string ReadDropText(const platform::File& file) {
 
 }  // namespace
 
+void DoorKit::NodeFromNowhere() {
+  try {
+    AppendErrorFile(*this, ErrorFileHeading(*this, "WARNING") + "\r\n" +
+                               "Node 1 assumed: no node number on the command line (-N), in the "
+                               "environment variable of " + ConfigFileName +
+                               " line 10 or in the drop file; add -N and the board's node number to the door's command line\r\n");
+  } catch (const platform::BasicError&) {
+    // A warning that cannot be written does not stop the visit.
+  }
+}
+
 void DoorKit::ParaInitialize() {
   LastProcedure = "ParaInitialize";
   ConfigFileName = BaseName + ".CFG";
+  const CommandLine command = ParseCommandLine(Arguments);
+  // The caller may be on standard input and output: the companion programs
+  // would run on the caller's terminal.
+  const bool caller_on_standard_io = command.NamesCallerLine() || StandardIoIsSocket;
 
-  const auto start_in_place = [this](const std::string& program) {
+  const auto start_in_place = [this, caller_on_standard_io](const std::string& program) {
+    if (caller_on_standard_io) {
+      ErrorStage = 1;
+      throw platform::BasicError(platform::error_code::kDoorOwn,
+                                 program + " is not started for a caller on standard I/O");
+    }
     if (RunInPlace) {
       RunInPlace(program);
     } else {
@@ -68,17 +96,11 @@ void DoorKit::ParaInitialize() {
     throw platform::BasicError(platform::error_code::kFileNotFound, "cannot start " + program);
   };
 
-  // No configuration yet: the setup program makes one. Not when the caller is
-  // on standard input and output, though: the editor would run on the
-  // caller's terminal and hand a caller the sysop's settings (bulletin paths
-  // included). That visit ends at the usage screen on the sysop's side.
+  // No configuration yet: the setup program makes one, at the sysop's
+  // console only.
   if (!platform::FileExists(ConfigFileName)) {
     LocalMode = -1;
     ErrorStage = 1;
-    if (CallerOnStandardIo(CommandLine)) {
-      throw platform::BasicError(platform::error_code::kFileNotFound,
-                                 ConfigFileName + " is missing: run the setup program at the console");
-    }
     start_in_place(ProgramPrefix + "_SETUP");
   }
 
@@ -98,41 +120,58 @@ void DoorKit::ParaInitialize() {
   NodeVariable = config.NodeVariable;
   NodeTableDir = config.NodeTableDir;
 
-  // The command words, found anywhere in the line, also inside longer words.
-  const std::size_t first = CommandLine.find_first_not_of(' ');
-  const std::string words =
-      common::UpperCase(first == std::string::npos ? std::string_view{}
-                                                   : std::string_view(CommandLine).substr(first));
-  if (Holds(words, "SETUP")) {
+  if (command.Holds("SETUP")) {
     LocalMode = -1;
     ErrorStage = 1;
     start_in_place(ProgramPrefix + "_SETUP");
-  } else if (Holds(words, "EDIT")) {
+  } else if (command.Holds("EDIT")) {
     LocalMode = -1;
     start_in_place(ProgramPrefix + "_EDIT");
-  } else if (Holds(words, "LOCAL")) {
+  } else if (command.Holds("LOCAL")) {
     LocalMode = -1;
-  } else if (words == "?") {
+  } else if (command.Usage()) {
     ErrorStage = 1;
     ErrorRoutine(*this, platform::error_code::kDoorOwn);  // the usage screen
   }
 
-  if (!NodeVariable.empty()) {
-    const char* value = std::getenv(NodeVariable.c_str());
-    NodeNumber = value != nullptr ? value : "";
+  // The node: the command line's, then the environment variable's, then the
+  // drop file's own (once it is read), then 1.
+  bool node_known = true;
+  if (command.node_given) {
+    if (!IsNodeNumber(command.node)) {
+      throw platform::BasicError(common::kBadRecordNumber, "bad node number on the command line");
+    }
+    NodeNumber = common::TrimBlanks(command.node);
+  } else {
+    if (!NodeVariable.empty()) {
+      const char* value = std::getenv(NodeVariable.c_str());
+      NodeNumber = value != nullptr ? value : "";
+    }
+    NodeNumber = common::TrimBlanks(NodeNumber);
+    if (NodeNumber.empty()) {
+      NodeNumber = "1";
+      node_known = false;
+    }
   }
-  NodeNumber = common::TrimBlanks(NodeNumber);
-  if (NodeNumber.empty()) NodeNumber = "1";
 
   const platform::Share share = MultiNode != 0 ? platform::Share::kRead : platform::Share::kNone;
-  const std::string table = NodeTableDir + common::kNodeTableName;
-  const long record = common::NodeRecordNumber(NodeNumber);
-  RetryShared([&] { NodeRecord = common::ReadNodeRecord(table, record, share); });
-  DropFilePath = common::DropFilePath(NodeRecord, DropFileName);
+  const auto read_node_record = [&] {
+    const std::string table = NodeTableDir + common::kNodeTableName;
+    const long record = common::NodeRecordNumber(NodeNumber);
+    RetryShared([&] { NodeRecord = common::ReadNodeRecord(table, record, share); });
+  };
+  read_node_record();
+  DropLayout layout = DropLayoutOf(DropFileName);
+  if (command.drop_file_given) {
+    DropFilePath = command.drop_file;
+    layout = DropLayoutOfFile(DropFilePath);
+  } else {
+    DropFilePath = common::DropFilePath(NodeRecord, DropFileName);
+  }
 
-  if (Holds(words, "FOSSIL")) UseFossil = -1;
-  if (Holds(words, "SPLIT")) SplitScreen = -1;
-  const bool alias = Holds(words, "ALIAS");
+  if (command.Holds("FOSSIL")) UseFossil = -1;
+  if (command.Holds("SPLIT")) SplitScreen = -1;
+  const bool alias = command.Holds("ALIAS");
 
   if (LocalMode == -1) {
     UserName = alias ? "SYSOP" : common::UpperCase(SysopName);
@@ -157,11 +196,23 @@ void DoorKit::ParaInitialize() {
   });
   const std::vector<std::string> drop_lines = TakeDropLines(text);
 
-  if (DropLayoutOf(DropFileName) == DropLayout::kUnknown) {
+  if (layout == DropLayout::kUnknown) {
     ErrorStage = 10;
-    throw platform::BasicError(platform::error_code::kDoorOwn, "unknown drop file " + DropFileName);
+    throw platform::BasicError(platform::error_code::kDoorOwn, "unknown drop file " + DropFilePath);
   }
-  const DropInfo info = ReadDropFile(DropFileName, drop_lines, alias);
+
+  if (!node_known) {
+    const std::string field = DropNodeNumber(layout, drop_lines);
+    if (IsNodeNumber(field)) {
+      NodeNumber = field;
+      ErrorStage = 2;
+      read_node_record();
+    } else if (MultiNode != 0) {
+      NodeFromNowhere();
+    }
+  }
+
+  const DropInfo info = ReadDropFile(layout, drop_lines, alias);
   UserName = info.UserName;
   int minutes = info.Minutes;
   SetTimes(minutes);

@@ -56,6 +56,9 @@ void DoorKit::OpenPort() {
       throw;
     }
   } else {
+    // The caller is standard input and output whatever the node's port value
+    // says: a new table's "0000" must not lose the caller.
+    params.port = 1;
     params.in_out = UseFossil;
     params.fossil = true;
     const int answer = machine.line.Open(params);

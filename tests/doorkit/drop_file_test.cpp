@@ -145,18 +145,28 @@ TEST(DropFile, TreatsEachLine) {
   }
 }
 
-TEST(DropFile, DorInfoSpeedLineWithoutBlankFailsForACaller) {
-  std::vector<std::string> lines = FixtureLines("DORINFO1.DEF");
-  lines[4] = "38400";
-  DropInfo info = ReadDropFile("DORINFO1.DEF", lines, false);
-  EXPECT_TRUE(info.recognised);
-  EXPECT_TRUE(info.speed_line_failed);
-  // The minutes are known before the failure, so start-up fails at stage 8.
-  EXPECT_EQ(info.Minutes, 45);
-  EXPECT_EQ(info.ConnectSpeed, "");
+TEST(DropFile, DorInfoSpeedLineWithoutBlank) {
+  struct Case {
+    std::string line5;
+    bool fails;
+    std::string speed;
+  };
+  for (const Case& k : {Case{"57600", false, "57600"}, Case{"38400", false, "38400"},
+                        Case{"FAST", true, ""}, Case{"57600,N,8,1", true, ""},
+                        Case{"", true, ""}, Case{"-1", true, ""}}) {
+    SCOPED_TRACE(k.line5);
+    std::vector<std::string> lines = FixtureLines("DORINFO1.DEF");
+    lines[4] = k.line5;
+    DropInfo info = ReadDropFile("DORINFO1.DEF", lines, false);
+    EXPECT_TRUE(info.recognised);
+    EXPECT_EQ(info.speed_line_failed, k.fails);
+    // The minutes are known before a failure, so start-up fails at stage 8.
+    EXPECT_EQ(info.Minutes, 45);
+    EXPECT_EQ(info.ConnectSpeed, k.speed);
 
-  lines[3] = "COM0";  // at the local console line 5 is never looked at
-  EXPECT_FALSE(ReadDropFile("DORINFO1.DEF", lines, false).speed_line_failed);
+    lines[3] = "COM0";  // at the local console line 5 is never looked at
+    EXPECT_FALSE(ReadDropFile("DORINFO1.DEF", lines, false).speed_line_failed);
+  }
 }
 
 TEST(DropFile, ShortAndEmptyFilesReadAsEmptyLines) {
@@ -209,6 +219,37 @@ TEST(DropFile, RecognisesNamesAsConfigured) {
   DropInfo unknown = ReadDropFile("dorinfo1.def", FixtureLines("DORINFO1.DEF"), false);
   EXPECT_FALSE(unknown.recognised);
   EXPECT_EQ(unknown.UserName, "");
+}
+
+// A drop file named on the command line goes by its file name in any case.
+TEST(DropFile, LayoutOfANamedFile) {
+  struct Case {
+    const char* path;
+    DropLayout layout;
+  };
+  for (const Case& k : {Case{"/bbs/drop/node2/door.sys", DropLayout::kDoorSys},
+                        Case{"C:\\BBS\\NODE2\\DOOR.SYS", DropLayout::kDoorSys},
+                        Case{"CHAIN.TXT", DropLayout::kChainTxt},
+                        Case{"/x/SfDoors.Dat", DropLayout::kSfDoors},
+                        Case{"/x/callinfo.bbs", DropLayout::kCallInfo},
+                        Case{"/x/dorinfo1.def", DropLayout::kDorInfo},
+                        Case{"/x/DORINFO12.DEF", DropLayout::kDorInfo},
+                        Case{"/x/DORINFO.DEF", DropLayout::kDorInfo},
+                        Case{"/x/DORINFOx.DEF", DropLayout::kUnknown},
+                        Case{"/x/DORINFO1.TXT", DropLayout::kUnknown},
+                        Case{"/door.sys/USERINFO.TXT", DropLayout::kUnknown},
+                        Case{"/x/", DropLayout::kUnknown}, Case{"", DropLayout::kUnknown}}) {
+    EXPECT_EQ(DropLayoutOfFile(k.path), k.layout) << "\"" << k.path << "\"";
+  }
+}
+
+TEST(DropFile, NodeNumberField) {
+  std::vector<std::string> lines = FixtureLines("DOOR.SYS");
+  lines[3] = " 7 ";
+  EXPECT_EQ(DropNodeNumber(DropLayout::kDoorSys, lines), "7");
+  EXPECT_EQ(DropNodeNumber(DropLayout::kDoorSys, {"COM1:"}), "");  // a short file
+  EXPECT_EQ(DropNodeNumber(DropLayout::kChainTxt, FixtureLines("CHAIN.TXT")), "");
+  EXPECT_EQ(DropNodeNumber(DropLayout::kDorInfo, FixtureLines("DORINFO1.DEF")), "");
 }
 
 TEST(DropFile, TakesAtMostSixtyLines) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/node_table.h"
+#include "doorkit/command_line.h"
 #include "doorkit/error_trap.h"
 #include "platform/basic_error.h"
 #include "tests/support/door_files.h"
@@ -49,8 +50,9 @@ struct Start {
   }
 
   // Runs ParaInitialize under the trap; true when the trap ended it.
-  bool Run(const std::string& command_line = "") {
-    t.door.CommandLine = command_line;
+  bool Run(const std::string& command_line = "") { return Run(SplitArguments(command_line)); }
+  bool Run(std::vector<std::string> arguments) {
+    t.door.Arguments = std::move(arguments);
     return RunWithErrorTrap(t.door, [this] {
       t.door.ParaInitialize();
       returned = true;
@@ -66,32 +68,32 @@ struct Start {
 
 TEST(ParaInitialize, CommandWords) {
   struct Case {
-    std::string command_line;
+    std::vector<std::string> arguments;
     int local_mode;
     std::vector<std::string> started;
     int screen;  // the stage screen the visit ends with, 0: ParaInitialize returned
     std::string user;
   };
   const std::vector<Case> cases = {
-      {"local", -1, {}, 0, "MARA QUILL"},
-      {"LOCALLY", -1, {}, 0, "MARA QUILL"},
-      {"   local", -1, {}, 0, "MARA QUILL"},
-      {"LOCAL ALIAS", -1, {}, 0, "SYSOP"},
-      {"LOCAL FOSSIL", -1, {}, 0, "MARA QUILL"},
+      {{"local"}, -1, {}, 0, "MARA QUILL"},
+      {{"LOCALLY"}, -1, {}, 0, "MARA QUILL"},
+      {{"   local"}, -1, {}, 0, "MARA QUILL"},
+      {{"LOCAL", "ALIAS"}, -1, {}, 0, "SYSOP"},
+      {{"LOCAL", "FOSSIL"}, -1, {}, 0, "MARA QUILL"},
       // SETUP before EDIT before LOCAL; a start that fails shows its stage.
-      {"SETUP LOCAL", -1, {"LT_SETUP"}, 10, ""},
-      {"EDIT LOCAL", -1, {"LT_EDIT"}, 13, ""},
-      {"?", 0, {}, 10, ""},
+      {{"SETUP", "LOCAL"}, -1, {"LT_SETUP"}, 10, ""},
+      {{"EDIT", "LOCAL"}, -1, {"LT_EDIT"}, 13, ""},
+      {{"?"}, 0, {}, 10, ""},
       // Not the whole line: a run for a caller (DOOR.SYS below).
-      {"? ", 0, {}, 0, "KIM TALLOW"},
+      {{"? "}, 0, {}, 0, "KIM TALLOW"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.command_line);
+    SCOPED_TRACE(JoinArguments(c.arguments));
     test::ScopedTempDir dir;
     Start s;
     test::TestDoor& t = s.t;
     test::WriteBytes("DOOR.SYS", Fixture("DOOR.SYS"));
-    const bool by_trap = s.Run(c.command_line);
+    const bool by_trap = s.Run(c.arguments);
     EXPECT_EQ(by_trap, c.screen != 0);
     EXPECT_EQ(test::ScreenShown(t.screen), c.screen);
     EXPECT_EQ(t.door.LocalMode, c.local_mode);
@@ -223,12 +225,16 @@ TEST(ParaInitialize, NodeNumbers) {
   }
 }
 
+// The caller is on standard input and output whatever the node's port value:
+// a new table's "0000" as much as "0001".
 TEST(ParaInitialize, FossilOpensTheDriversPortWithTheInOutWord) {
+  for (const char* port : {"0001", "0000"}) {
+  SCOPED_TRACE(port);
   test::ScopedTempDir dir;
   Start s;
   test::TestDoor& t = s.t;
   common::NodeRecord first = common::ReadNodeRecord("DOORINFO.DAT", 1);
-  first.PortAddress = "0001";
+  first.PortAddress = port;
   common::WriteNodeRecord("DOORINFO.DAT", 1, first);
   test::WriteBytes("DOOR.SYS", Fixture("DOOR.SYS"));
   std::vector<std::string> seen;
@@ -242,6 +248,136 @@ TEST(ParaInitialize, FossilOpensTheDriversPortWithTheInOutWord) {
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.front().rfind("Using Dectected Fossil...", 0), 0u);
   EXPECT_EQ(t.line.Sent(), "");  // the caller sees none of it
+  }
+}
+
+// The companion programs run at the sysop's console only: never with the
+// caller possibly on standard input and output, whatever the line holds.
+TEST(ParaInitialize, CompanionProgramsNeverStartForACallerOnStandardIo) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool socket;  // standard input is a socket
+  };
+  const std::vector<Case> cases = {
+      {{"FOSSIL", "SETUP"}, false},
+      {{"SETUP", "LOCAL", "FOSSIL"}, false},
+      {{"FOSSIL", "/bbs/doors/edit"}, false},
+      {{"SETUP"}, true},
+      {{"EDIT"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(JoinArguments(c.arguments));
+    test::ScopedTempDir dir;
+    Start s;
+    test::WriteBytes("DOOR.SYS", Fixture("DOOR.SYS"));
+    s.t.door.StandardIoIsSocket = c.socket;
+    EXPECT_TRUE(s.Run(c.arguments));
+    EXPECT_TRUE(s.started.empty());
+    EXPECT_FALSE(s.returned);
+    EXPECT_EQ(test::ScreenShown(s.t.screen), 10);
+  }
+}
+
+// -N and -D: their values are never searched for command words; the drop
+// file's kind goes by its name, in any case.
+TEST(ParaInitialize, NodeAndDropFileOnTheCommandLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string file;  // written with the DOOR.SYS fixture ("" : none)
+    std::string fixture;
+    std::string node;
+    std::string user;
+  };
+  const std::vector<Case> cases = {
+      {{"-D", "credit/setup/local/door.sys"}, "credit/setup/local/door.sys", "DOOR.SYS", "1",
+       "KIM TALLOW"},
+      {{"FOSSIL", "-N", "2", "-d", "edit/DORINFO2.DEF"}, "edit/DORINFO2.DEF", "DORINFO1.DEF", "2",
+       "KIM TALLOW"},
+      {{"-n7", "-Dlocal/chain.txt"}, "local/chain.txt", "CHAIN.TXT", "7", "KIM TALLOW"},
+      {{"-N", " 12 ", "-D", "local/dorinfo1.def"}, "local/dorinfo1.def", "DORINFO1.DEF", "12",
+       "KIM TALLOW"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(JoinArguments(c.arguments));
+    test::ScopedTempDir dir;
+    Start s;
+    ASSERT_EQ(::system(("mkdir -p $(dirname " + c.file + ")").c_str()), 0);
+    test::WriteBytes(c.file, Fixture(c.fixture));
+    setenv("LT_TEST_NODE", "5", 1);  // the command line's node comes first
+    EXPECT_FALSE(s.Run(c.arguments));
+    ASSERT_TRUE(s.returned);
+    EXPECT_TRUE(s.started.empty());
+    EXPECT_EQ(s.t.door.LocalMode, 0);
+    EXPECT_EQ(s.t.door.UserName, c.user);
+    EXPECT_EQ(s.t.door.NodeNumber, c.node == "1" ? "5" : c.node);
+    EXPECT_EQ(s.t.door.DropFilePath, c.file);
+  }
+}
+
+TEST(ParaInitialize, NodeFromTheDropFileThenOne) {
+  struct Case {
+    std::string line4;
+    std::string multi_node;
+    std::string node;
+    bool warned;
+  };
+  for (const Case& c : {Case{"2", "Y", "2", false}, Case{" 3", "N", "3", false},
+                        Case{"0", "Y", "1", true}, Case{"251", "Y", "1", true},
+                        Case{"two", "Y", "1", true}, Case{"", "N", "1", false}}) {
+    SCOPED_TRACE(c.line4 + " " + c.multi_node);
+    test::ScopedTempDir dir;
+    Start s;
+    Start::Config(3, c.multi_node);
+    std::string door_sys = Fixture("DOOR.SYS");
+    door_sys.replace(door_sys.find("8\r\n1\r\n"), 6, "8\r\n" + c.line4 + "\r\n");
+    ASSERT_EQ(::system("mkdir node"), 0);
+    test::WriteBytes("node/DOOR.SYS", door_sys);
+    // Node 2's port tells that node's record was read.
+    EXPECT_FALSE(s.Run(std::vector<std::string>{"-D", "node/DOOR.SYS"}));
+    ASSERT_TRUE(s.returned);
+    EXPECT_EQ(s.t.door.NodeNumber, c.node);
+    EXPECT_EQ(s.t.line.last_open.port, c.node == "2" ? 0x2F8 : c.node == "3" ? 0x3E8 : 0x3F8);
+    const std::string err = test::Exists("LETRTIDE.ERR") ? test::ReadBytes("LETRTIDE.ERR") : "";
+    if (c.warned) {
+      EXPECT_EQ(err,
+                "Lettertide WARNING on 03-15-2026 at 10:00:00\r\n"
+                "Node 1 assumed: no node number on the command line (-N), in the environment "
+                "variable of LETRTIDE.CFG line 10 or in the drop file; add -N and the board's "
+                "node number to the door's command line\r\n");
+    } else {
+      EXPECT_EQ(err, "");
+    }
+  }
+}
+
+TEST(ParaInitialize, BadNodeOrDropFileOnTheCommandLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int screen;
+  };
+  const std::vector<Case> cases = {
+      {{"-N", "0"}, 13},
+      {{"-N", "251"}, 13},
+      {{"-N", "two"}, 13},
+      {{"-N", "1.5"}, 13},
+      {{"-N"}, 13},
+      {{"-N", std::string(100000, '9')}, 13},
+      {{"-D", "nowhere/DOOR.SYS"}, 15},
+      {{"-D", "."}, 15},
+      {{"-D"}, 15},
+      {{"-D", "USERINFO.TXT"}, 11},
+      {{"-D", std::string(5000, 'x') + "/DOOR.SYS"}, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(JoinArguments(c.arguments).substr(0, 40));
+    test::ScopedTempDir dir;
+    Start s;
+    test::WriteBytes("DOOR.SYS", Fixture("DOOR.SYS"));
+    test::WriteBytes("USERINFO.TXT", Fixture("DOOR.SYS"));
+    EXPECT_TRUE(s.Run(c.arguments));
+    EXPECT_EQ(test::ScreenShown(s.t.screen), c.screen);
+    EXPECT_EQ(s.t.line.opens, 0);
+  }
 }
 
 TEST(ParaInitialize, DropFilesAsBoardsWriteThem) {
@@ -294,7 +430,7 @@ TEST(ParaInitialize, DropFileFailuresEndInTheirStages) {
     int screen;
   };
   std::string dorinfo_no_blank = Fixture("DORINFO1.DEF");
-  dorinfo_no_blank.replace(dorinfo_no_blank.find("38400 BAUD,N,8,1"), 16, "38400");
+  dorinfo_no_blank.replace(dorinfo_no_blank.find("38400 BAUD,N,8,1"), 16, "FAST");
   const std::vector<Case> cases = {
       {"missing", "DOOR.SYS", "", "", 15},
       {"a directory of that name", "DOOR.SYS", "", "", 15},

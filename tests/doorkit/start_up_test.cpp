@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/node_table.h"
+#include "doorkit/command_line.h"
 #include "doorkit/error_trap.h"
 #include "platform/ansi_console.h"
 #include "platform/basic_error.h"
@@ -43,7 +44,7 @@ struct Visit {
   }
   // Runs StartUp under the trap; true when StartUp returned.
   bool Run(const std::string& command_line = "") {
-    t.door.CommandLine = command_line;
+    t.door.Arguments = SplitArguments(command_line);
     bool returned = false;
     RunWithErrorTrap(t.door, [&] {
       t.door.StartUp();
