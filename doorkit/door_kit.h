@@ -53,6 +53,7 @@
 #include <vector>
 
 #include "common/node_table.h"
+#include "common/screen_text.h"
 #include "doorkit/game_hooks.h"
 #include "doorkit/program_end.h"
 #include "platform/machine.h"
@@ -242,6 +243,8 @@ class DoorKit {
   // Draws screen n of BaseName + ".SLB" on both screens (clear != 0: clear
   // both first). Throws platform::BasicError for a missing library or entry.
   void ShowScreen(int n, int clear);
+  // What a screen token shows before it is fitted to its field.
+  std::string ScreenTokenValue(common::ScreenToken token) const;
   // Appends the visit's three lines to BaseName + ".LOG" when LogOption reads
   // "LOG" in any case.
   void UserLogOff(int reason);

@@ -1,7 +1,7 @@
 #include "setup/setup_console.h"
 
+#include "draw/screen_draw.h"
 #include "platform/basic_error.h"
-#include "setup/screen_draw.h"
 #include "setup/setup_keys.h"
 #include "setup/termination.h"
 
@@ -9,10 +9,10 @@ namespace lt::setup {
 
 void SetupConsole::ShowScreen(int n, bool clear) {
   try {
-    ShowSetupScreen(machine_.screen, library_, n, clear);
+    draw::ShowSetupScreen(machine_.screen, library_, n, clear);
   } catch (const platform::BasicError& e) {
     if (e.code() == platform::error_code::kFileNotFound) {
-      ShowMissingLibrary(machine_.screen, kBaseName);
+      draw::ShowMissingLibrary(machine_.screen, kBaseName);
       throw SetupEnd{true};
     }
     // 62: the library is there but does not hold this screen whole. The

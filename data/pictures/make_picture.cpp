@@ -15,9 +15,9 @@
 #include <sstream>
 #include <string>
 
+#include "draw/screen_draw.h"
 #include "platform/files.h"
 #include "platform/text_screen.h"
-#include "setup/screen_draw.h"
 #include "tools/slbc/screen_source.h"
 
 namespace {
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     }
     TextScreen screen;
     screen.Fill(1, 1, TextScreen::kRows, TextScreen::kCols, Cell{' ', 0x07});
-    lt::setup::DrawSetupText(screen, compiled.text);
+    lt::draw::DrawSetupText(screen, compiled.text);
     lt::platform::WriteFileAtomic(argv[2], Encode(screen, false));
     lt::platform::WriteFileAtomic(argv[3], Encode(screen, true));
   } catch (const lt::tools::SourceError& e) {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "common/screen_library.h"
+#include "draw/screen_draw.h"
 #include "platform/ansi_console.h"
 #include "platform/text_screen.h"
-#include "setup/screen_draw.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 
@@ -213,7 +213,7 @@ TEST(ShippedScreens, SetupScreensKeepToTheirAreas) {
       continue;
     }
     TextScreen s = Untouched();
-    setup::DrawSetupText(s, text);
+    draw::DrawSetupText(s, text);
     EXPECT_EQ(Strays(s, {area}, false), "") << "screen " << n;
   }
 }

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "common/screen_library.h"
+#include "draw/screen_draw.h"
 #include "platform/basic_error.h"
 #include "platform/files.h"
 #include "platform/text_screen.h"
-#include "setup/screen_draw.h"
 #include "tools/slbc/screen_decompiler.h"
 #include "tools/slbc/screen_preview.h"
 #include "tools/slbc/screen_source.h"
@@ -139,7 +139,7 @@ int Render(const std::string& lib_path, const std::string& number, const std::st
     tools::DrawDoorPreview(screen, text, tools::SampleTokenValues());
   } else {
     screen.Fill(1, 1, platform::TextScreen::kRows, platform::TextScreen::kCols, platform::Cell{' ', 0x07});
-    setup::DrawSetupText(screen, text);
+    draw::DrawSetupText(screen, text);
   }
   if (!WriteWholeFile(out_path, tools::ScreenToAnsi(screen, cp437))) {
     std::cerr << out_path << ": cannot be written\n";

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "common/screen_library.h"
+#include "common/screen_text.h"
 #include "platform/cp437.h"
 
 namespace lt::tools {
 
 namespace {
 
-constexpr char kEsc = 0x1B;
+constexpr char kEsc = common::kScreenEsc;
 
 std::string Hex(std::uint8_t b) {
   char buf[3];
@@ -35,30 +36,32 @@ struct Item {
 };
 
 std::vector<Item> Split(std::string_view text) {
+  using Kind = common::ScreenPiece::Kind;
   std::vector<Item> items;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] != kEsc) {
-      std::size_t end = text.find(kEsc, i);
-      if (end == std::string_view::npos) end = text.size();
-      items.push_back({Item::kChars, std::string(text.substr(i, end - i)), 0, 0});
-      i = end;
-      continue;
-    }
-    const std::size_t left = text.size() - i;
-    const char cmd = left > 1 ? text[i + 1] : '\0';
-    auto arg = [&](std::size_t k) { return static_cast<int>(static_cast<unsigned char>(text[i + k])); };
-    if ((cmd == 'F' || cmd == 'B' || cmd == 'J') && left >= 3) {
-      items.push_back({cmd == 'F' ? Item::kFg : cmd == 'B' ? Item::kBg : Item::kBlank, {}, arg(2), 0});
-      i += 3;
-    } else if (cmd == 'P' && left >= 4) {
-      items.push_back({Item::kPosition, {}, arg(2), arg(3)});
-      i += 4;
-    } else {
-      // An unknown command (ESC and the byte after it) or a cut-off one.
-      const std::size_t n = (cmd == 'F' || cmd == 'B' || cmd == 'J' || cmd == 'P') ? left : std::min<std::size_t>(left, 2);
-      items.push_back({Item::kRaw, std::string(text.substr(i, n)), 0, 0});
-      i += n;
+  // Commands only: tokens are characters here, the writer checks them itself.
+  common::ScreenTextLexer lexer(text, common::ScreenDialect::kDirect);
+  while (const auto piece = lexer.Next()) {
+    switch (piece->kind) {
+      case Kind::kText:
+      case Kind::kToken:
+        items.push_back({Item::kChars, std::string(piece->bytes), 0, 0});
+        break;
+      case Kind::kForeground:
+        items.push_back({Item::kFg, {}, piece->a, 0});
+        break;
+      case Kind::kBackground:
+        items.push_back({Item::kBg, {}, piece->a, 0});
+        break;
+      case Kind::kBlanks:
+        items.push_back({Item::kBlank, {}, piece->a, 0});
+        break;
+      case Kind::kPosition:
+        items.push_back({Item::kPosition, {}, piece->a, piece->b});
+        break;
+      case Kind::kStrayEsc:  // an unknown command (ESC and the byte after it)
+      case Kind::kCut:       // or a cut-off one
+        items.push_back({Item::kRaw, std::string(piece->bytes), 0, 0});
+        break;
     }
   }
   return items;
@@ -191,7 +194,7 @@ class Writer {
         const std::size_t close = run.find('@', i + 1);
         if (close != std::string::npos && TokenOk(run.substr(i, close - i + 1))) {
           const std::string token = run.substr(i, close - i + 1);
-          const bool adj = TokenWord(token) == "ADJ";
+          const bool adj = common::FindScreenToken(token) == common::ScreenToken::kAdj;
           for (char c : token) Put(Glyph(static_cast<std::uint8_t>(c)));
           pos_col_ += adj ? 4 : static_cast<int>(token.size());
           if (adj) uncertain_ = true;
@@ -223,12 +226,13 @@ class Writer {
   }
 
   bool TokenOk(const std::string& token) const {
-    if (TokenWord(token).empty()) return false;
+    const auto which = common::FindScreenToken(token);
+    if (!which) return false;
     for (char c : token) {
       const auto b = static_cast<std::uint8_t>(c);
       if (b < 0x20 || b == 0x7F || b == 0xFF || b == '{') return false;
     }
-    const int width = TokenWord(token) == "ADJ" ? 4 : static_cast<int>(token.size());
+    const int width = which == common::ScreenToken::kAdj ? 4 : static_cast<int>(token.size());
     return Fits(width);
   }
 

@@ -2,19 +2,14 @@
 
 #include <cstdint>
 
+#include "common/screen_text.h"
 #include "platform/cp437.h"
-#include "tools/slbc/screen_source.h"
 
 namespace lt::tools {
 
 namespace {
 
-constexpr char kEsc = 0x1B;
 constexpr int kDoorWindowBottom = 23;
-
-int ColourByte(char c) {
-  return c == '0' ? 0 : static_cast<unsigned char>(c);
-}
 
 // PC colour number to the ANSI colour digit (blue and red, cyan and brown
 // swap places).
@@ -22,95 +17,69 @@ constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
-std::map<std::string, std::string> SampleTokenValues() {
+std::map<common::ScreenToken, std::string> SampleTokenValues() {
+  using common::ScreenToken;
   return {
-      {"GAMENAME", "Lettertide"},
-      {"VERSION", "Version 1.00"},
-      {"COPYRIGHT", "Copyright (C) The Lettertide developers"},
-      {"BBSTYPE", "Generic"},
-      {"COMMENT", "A sample comment line"},
-      {"ADJ", "30"},
-      {"CONFIGSYSOP", "Pat Sample"},
-      {"CONFIGBBS", "The Sample Harbour BBS"},
-      {"BBS", "The Sample Harbour BBS"},
-      {"SYSOP", "Pat Sample"},
-      {"FN", "LETRTIDE"},
+      {ScreenToken::kGameName, "Lettertide"},
+      {ScreenToken::kVersion, "Version 1.00"},
+      {ScreenToken::kCopyright, "Copyright (C) The Lettertide developers"},
+      {ScreenToken::kBbsType, "Generic"},
+      {ScreenToken::kComment, "A sample comment line"},
+      {ScreenToken::kAdj, "30"},
+      {ScreenToken::kConfigSysop, "Pat Sample"},
+      {ScreenToken::kConfigBbs, "The Sample Harbour BBS"},
+      {ScreenToken::kBbs, "The Sample Harbour BBS"},
+      {ScreenToken::kSysop, "Pat Sample"},
+      {ScreenToken::kFn, "LETRTIDE"},
   };
 }
 
 void DrawDoorPreview(platform::TextScreen& screen, std::string_view text,
-                     const std::map<std::string, std::string>& values, bool clear) {
+                     const std::map<common::ScreenToken, std::string>& values, bool clear) {
+  using Kind = common::ScreenPiece::Kind;
   screen.SetWindow(1, kDoorWindowBottom);
   screen.SetAttr(0x07);
-  if (clear) screen.ClearWindow();
-  int fg = 7, bg = 0;
-  auto apply = [&] { screen.SetAttr(static_cast<std::uint8_t>(fg | bg << 4)); };
-  std::string value;  // the previous token's value, kept as the door keeps it
-  std::string run;
-  auto flush = [&] {
-    screen.Write(run);
-    run.clear();
-  };
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char b = text[i];
-    if (b == '@') {
-      flush();
-      std::size_t close = text.find('@', i + 1);
-      if (close == std::string_view::npos) close = text.size() - 1;
-      const std::string_view token = text.substr(i, close - i + 1);
-      const std::string_view word = TokenWord(token);
-      if (!word.empty()) {
-        const auto it = values.find(std::string(word));
-        value = it == values.end() ? std::string() : it->second;
+  if (clear) {
+    screen.ClearWindow();
+    screen.MoveCursor(1, 1);
+  }
+  common::ScreenTextLexer lexer(text, common::ScreenDialect::kDoor);
+  while (const auto piece = lexer.Next()) {
+    switch (piece->kind) {
+      case Kind::kText:
+        screen.Write(piece->bytes);
+        break;
+      case Kind::kForeground: {
+        // The door's colour change on a colour screen: 0-15 set, 16 clears
+        // the window, the rest do nothing locally.
+        const int colour = common::ScreenColour(piece->a);
+        if (colour <= 15) screen.SetForeground(colour);
+        if (colour == 16) screen.ClearWindow();
+        break;
       }
-      if (word == "ADJ") {
-        screen.Write(value);
-      } else {
-        std::string field(token.size(), ' ');
-        std::size_t start = 0;
-        if (token.find('~') != std::string_view::npos && value.size() < token.size()) {
-          start = (token.size() - value.size() + 1) / 2 - 1;
-        }
-        for (std::size_t k = 0; k < value.size() && start + k < field.size(); ++k) field[start + k] = value[k];
-        screen.Write(field);
+      case Kind::kBackground: {
+        const int colour = common::ScreenColour(piece->a);
+        if (colour <= 7) screen.SetBackground(colour);
+        break;
       }
-      i = close + 1;
-      continue;
-    }
-    if (b != kEsc) {
-      run.push_back(b);
-      ++i;
-      continue;
-    }
-    flush();
-    const std::size_t left = text.size() - i - 1;
-    if (left == 0) break;
-    const char cmd = text[i + 1];
-    if ((cmd == 'F' || cmd == 'B' || cmd == 'J') && left >= 2) {
-      const int v = ColourByte(text[i + 2]);
-      if (cmd == 'F' && v <= 15) {
-        fg = v;
-        apply();
-      } else if (cmd == 'F' && v == 16) {
-        screen.ClearWindow();
-      } else if (cmd == 'B' && v <= 7) {
-        bg = v;
-        apply();
-      } else if (cmd == 'J') {
-        screen.Write(std::string(static_cast<unsigned char>(text[i + 2]), ' '));
+      case Kind::kBlanks:
+        screen.Write(std::string(static_cast<std::size_t>(piece->a), ' '));
+        break;
+      case Kind::kPosition:
+        screen.MoveCursor(piece->a, piece->b);
+        screen.ShowCursor(false);
+        break;
+      case Kind::kToken: {
+        const auto token = common::FindScreenToken(piece->bytes);
+        const auto value = token ? values.find(*token) : values.end();
+        screen.Write(common::ScreenTokenField(piece->bytes, token, value == values.end() ? "" : value->second));
+        break;
       }
-      i += 3;
-    } else if (cmd == 'P' && left >= 3) {
-      screen.MoveCursor(static_cast<unsigned char>(text[i + 2]), static_cast<unsigned char>(text[i + 3]));
-      i += 4;
-    } else if (cmd == 'F' || cmd == 'B' || cmd == 'J' || cmd == 'P') {
-      break;  // cut off at the end of the text
-    } else {
-      ++i;  // only the ESC is dropped; the next byte is taken as it comes
+      case Kind::kStrayEsc:
+      case Kind::kCut:
+        break;
     }
   }
-  flush();
 }
 
 std::string ScreenToAnsi(const platform::TextScreen& screen, bool cp437) {

@@ -7,24 +7,23 @@
 #include <string>
 #include <string_view>
 
+#include "common/screen_text.h"
 #include "platform/text_screen.h"
 
 namespace lt::tools {
 
-// Sample values for the door's token words (GAMENAME, VERSION, ... FN; ADJ
-// the minutes to midnight as digits).
-std::map<std::string, std::string> SampleTokenValues();
+// Sample values for the door's tokens (ADJ the minutes to midnight as digits).
+std::map<common::ScreenToken, std::string> SampleTokenValues();
 
-// Draws a text the way the door shows a screen: local window rows 1-23, the
-// colours 7 on 0 and, with `clear`, the window cleared and the cursor at the
-// top left first (without, the cells outside what the text draws stay); ESC F 0-15 sets
-// the foreground and 16 clears the window, ESC B 0-7 the background, ESC J n
-// writes n blanks, ESC P moves the cursor, any other ESC is dropped and the
-// byte after it drawn; "@...@" is filled from `values` (a centred value that
-// does not fit starts at the field's left; a token without a known word shows
-// the previous token's value, blanks at first, as the door does).
+// Draws a text on the local screen exactly as the door's ShowScreen does on a
+// colour screen, starting from the colours 7 on 0 in the door's window (rows
+// 1-23): with `clear`, the window cleared and the cursor at the top left first
+// (without, the cells the text does not draw stay). ESC F 0-15 sets the
+// foreground and 16 clears the window, ESC B 0-7 the background, ESC J n
+// writes n blanks, ESC P moves the cursor; tokens are filled from `values` as
+// common::ScreenTokenField fits them (a token without a word shows blanks).
 void DrawDoorPreview(platform::TextScreen& screen, std::string_view text,
-                     const std::map<std::string, std::string>& values, bool clear = true);
+                     const std::map<common::ScreenToken, std::string>& values, bool clear = true);
 
 // The whole model as an ANSI picture: colours as SGR sequences, every row
 // placed with a cursor position, characters as UTF-8 glyphs or, with `cp437`,

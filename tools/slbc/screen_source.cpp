@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "common/screen_library.h"
+#include "common/screen_text.h"
 #include "platform/cp437.h"
 
 namespace lt::tools {
 
 namespace {
 
-constexpr char kEsc = 0x1B;
+constexpr char kEsc = common::kScreenEsc;
 constexpr int kRows = 25;
 constexpr int kCols = 80;
 constexpr int kDoorLastRow = 23;  // rows 24-25 are the door's status lines
@@ -23,11 +24,6 @@ constexpr std::array<std::string_view, 16> kColourNames = {
     "black", "blue",        "green",        "cyan",        "red",          "magenta",
     "brown", "white",       "grey",         "bright blue", "bright green", "bright cyan",
     "bright red", "bright magenta", "yellow", "bright white"};
-
-// Token words of the door, in the order the door tests them.
-constexpr std::array<std::string_view, 11> kTokenWords = {
-    "GAMENAME", "VERSION", "COPYRIGHT", "BBSTYPE", "COMMENT", "ADJ",
-    "CONFIGSYSOP", "CONFIGBBS", "BBS", "SYSOP", "FN"};
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -301,12 +297,12 @@ class BodyCompiler {
       if (code < 0x20 || code == 0x7F || code == 0xFF) Fail("a token holds a character the door cannot show");
       token += static_cast<char>(code);
     }
-    const std::string_view word = TokenWord(token);
-    const bool adj = word == "ADJ";
-    if (word.empty()) {
-      Fail("the token " + ToUtf8(*cps_, i_, end + 1) +
-           " holds none of the words GAMENAME VERSION COPYRIGHT BBSTYPE COMMENT ADJ CONFIGSYSOP "
-           "CONFIGBBS BBS SYSOP FN");
+    const auto which = common::FindScreenToken(token);
+    const bool adj = which == common::ScreenToken::kAdj;
+    if (!which) {
+      std::string words;
+      for (const std::string_view word : common::kScreenTokenWords) words += " " + std::string(word);
+      Fail("the token " + ToUtf8(*cps_, i_, end + 1) + " holds none of the words" + words);
     }
     BeginItem();
     if (adj) {
@@ -569,13 +565,6 @@ std::string ParseName(std::string_view value, int line) {
 
 std::string_view ColourName(int colour) {
   return kColourNames[static_cast<std::size_t>(colour & 15)];
-}
-
-std::string_view TokenWord(std::string_view token) {
-  for (std::string_view word : kTokenWords) {
-    if (token.find(word) != std::string_view::npos) return word;
-  }
-  return {};
 }
 
 ScreenProgram ProgramOfScreen(int number) {

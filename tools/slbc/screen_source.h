@@ -56,10 +56,6 @@ CompiledScreen CompileScreenSource(std::string_view path, std::string_view sourc
 // The canonical name of PC colour 0..15 as the markup writes it.
 std::string_view ColourName(int colour);
 
-// The first of the door's token words (GAMENAME, VERSION, ... FN, in the
-// order the door tests them) found in a token "@...@"; empty when none is.
-std::string_view TokenWord(std::string_view token);
-
 // The program that draws screen n in the shipped numbering: the setup
 // program's screens are 39..64, all others are the door's.
 ScreenProgram ProgramOfScreen(int number);

@@ -1,6 +1,8 @@
 #pragma once
-// The setup program's drawing of screen-library texts: direct writes to the
-// text screen, no cursor movement, no control meaning of any byte.
+// Direct-write drawing of screen-library texts, as the setup program shows its
+// screens (and the tools that show them as it does): direct writes to the
+// text screen, no cursor movement, no control meaning of any byte. The texts
+// are read in the kDirect dialect of common/screen_text.h.
 //
 // Every screen starts with nothing pending, the position at row 0, column 0
 // and the colour 0 on 0. Ordinary bytes collect as pending text; at each ESC
@@ -32,7 +34,7 @@
 #include "platform/files.h"
 #include "platform/text_screen.h"
 
-namespace lt::setup {
+namespace lt::draw {
 
 // Draws one library text.
 void DrawSetupText(platform::TextScreen& screen, std::string_view text);
@@ -49,4 +51,4 @@ void ShowSetupScreen(platform::TextScreen& screen, std::string_view path, int n,
 // column 1 in 7 on 0; the cursor goes to the start of row 2.
 void ShowMissingLibrary(platform::TextScreen& screen, std::string_view base_name);
 
-}  // namespace lt::setup
+}  // namespace lt::draw

@@ -1,65 +1,50 @@
-#include "setup/screen_draw.h"
+// Direct-write drawing of screen-library texts onto the text-screen model.
+#include "draw/screen_draw.h"
 
 #include <cstdint>
 #include <string>
 
 #include "common/screen_library.h"
+#include "common/screen_text.h"
 
-namespace lt::setup {
+namespace lt::draw {
 
 namespace {
-
-constexpr char kEsc = 0x1B;
-
-int ColourByte(char c) {
-  return c == '0' ? 0 : static_cast<unsigned char>(c);
-}
 
 class SetupDrawer {
  public:
   explicit SetupDrawer(platform::TextScreen& screen) : screen_(screen) {}
 
   void Run(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-      const char b = text[i];
-      if (b != kEsc) {
-        pending_.push_back(b);
-        ++i;
+    using Kind = common::ScreenPiece::Kind;
+    common::ScreenTextLexer lexer(text, common::ScreenDialect::kDirect);
+    while (const auto piece = lexer.Next()) {
+      if (piece->kind == Kind::kText) {
+        pending_ += piece->bytes;
         continue;
       }
       Flush();
-      const std::size_t left = text.size() - i - 1;  // bytes after the ESC
-      if (left == 0) break;                          // lone ESC at the end
-      const char cmd = text[i + 1];
-      switch (cmd) {
-        case 'F':
-          if (left < 2) return;
-          fg_ = ColourByte(text[i + 2]);
-          i += 3;
+      switch (piece->kind) {
+        case Kind::kForeground:
+          fg_ = common::ScreenColour(piece->a);
           break;
-        case 'B':
-          if (left < 2) return;
-          bg_ = ColourByte(text[i + 2]);
-          i += 3;
+        case Kind::kBackground:
+          bg_ = common::ScreenColour(piece->a);
           break;
-        case 'J': {
-          if (left < 2) return;
-          const int n = static_cast<unsigned char>(text[i + 2]);
-          Draw(std::string(static_cast<std::size_t>(n), ' '));
-          i += 3;
+        case Kind::kBlanks:
+          Draw(std::string(static_cast<std::size_t>(piece->a), ' '));
           break;
-        }
-        case 'P':
-          if (left < 3) return;
-          row_ = static_cast<unsigned char>(text[i + 2]);
-          col_ = static_cast<unsigned char>(text[i + 3]);
-          i += 4;
+        case Kind::kPosition:
+          row_ = piece->a;
+          col_ = piece->b;
           break;
-        default:
+        case Kind::kStrayEsc:
           // Not a command: the ESC is dropped and the byte after it drawn.
-          pending_.push_back(cmd);
-          i += 2;
+          pending_ += piece->bytes.substr(1);
+          break;
+        case Kind::kText:
+        case Kind::kToken:  // the direct dialect has none
+        case Kind::kCut:
           break;
       }
     }
@@ -118,4 +103,4 @@ void ShowMissingLibrary(platform::TextScreen& screen, std::string_view base_name
   screen.MoveCursor(2, 1);
 }
 
-}  // namespace lt::setup
+}  // namespace lt::draw

@@ -1,4 +1,4 @@
-#include "setup/screen_draw.h"
+#include "draw/screen_draw.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "platform/text_screen.h"
 #include "tests/support/temp_dir.h"
 
-namespace lt::setup {
+namespace lt::draw {
 namespace {
 
 using platform::Cell;
@@ -128,4 +128,4 @@ TEST(SetupScreenDraw, ShowScreenFromLibraryAndMissingLibrary) {
 }
 
 }  // namespace
-}  // namespace lt::setup
+}  // namespace lt::draw
