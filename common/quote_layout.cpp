@@ -1,9 +1,11 @@
+// Laying a quotation out on the grid and scrambling its pool (quote_layout.h).
 #include "common/quote_layout.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <set>
 
+#include "common/quote_marks.h"
 #include "common/quote_record.h"
 
 namespace lt::common {
@@ -96,31 +98,108 @@ QuoteSource ParseQuoteLine(std::string_view line) {
   return source;
 }
 
+namespace {
+
+// The grid of rows of words (each row <= 24 cells), every row centred.
+std::string GridOfRows(const std::vector<std::string>& words, const std::vector<std::size_t>& cuts) {
+  std::string grid(kGridCells, kBlockCell);
+  for (std::size_t r = 0; r + 1 < cuts.size(); ++r) {
+    std::string row;
+    for (std::size_t w = cuts[r]; w < cuts[r + 1]; ++w) {
+      if (!row.empty()) row += kBlockCell;
+      row += words[w];
+    }
+    const std::size_t left = (static_cast<std::size_t>(kGridColumns) - row.size()) / 2;
+    grid.replace(r * kGridColumns + left, row.size(), row);
+  }
+  return grid;
+}
+
+// Cells of words[from..to) laid out on one row.
+std::size_t RowWidth(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
+  std::size_t width = to - from - 1;
+  for (std::size_t w = from; w < to; ++w) width += words[w].size();
+  return width;
+}
+
+}  // namespace
+
 std::string LayOutGrid(const std::vector<std::string>& words) {
-  std::vector<std::string> rows;
+  const std::size_t columns = static_cast<std::size_t>(kGridColumns);
   for (const std::string& word : words) {
-    if (word.size() > static_cast<std::size_t>(kGridColumns)) {
+    if (word.size() > columns) {
       throw QuoteSourceError("the word " + word + " has " + std::to_string(word.size()) +
                              " letters; a row holds 24");
     }
-    if (!rows.empty() &&
-        rows.back().size() + 1 + word.size() <= static_cast<std::size_t>(kGridColumns)) {
-      rows.back() += kBlockCell;
-      rows.back() += word;
+  }
+  // The fewest rows the words need: fill each row as far as it goes.
+  std::size_t rows_needed = words.empty() ? 0 : 1;
+  for (std::size_t w = 0, width = 0; w < words.size(); ++w) {
+    if (width == 0) {
+      width = words[w].size();
+    } else if (width + 1 + words[w].size() <= columns) {
+      width += 1 + words[w].size();
     } else {
-      rows.push_back(word);
+      ++rows_needed;
+      width = words[w].size();
     }
   }
-  if (rows.size() > static_cast<std::size_t>(kGridRows)) {
-    throw QuoteSourceError("the quotation needs " + std::to_string(rows.size()) +
+  if (rows_needed > static_cast<std::size_t>(kGridRows)) {
+    throw QuoteSourceError("the quotation needs " + std::to_string(rows_needed) +
                            " rows of 24 cells; the grid has 4");
   }
-  std::string grid(kGridCells, kBlockCell);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::size_t left = (static_cast<std::size_t>(kGridColumns) - rows[r].size()) / 2;
-    grid.replace(r * kGridColumns + left, rows[r].size(), rows[r]);
-  }
-  return grid;
+
+  // Every cut into 1..4 rows, each row as wide as it may be; cuts[r] is the
+  // first word of row r and cuts.back() == words.size().
+  struct Best {
+    bool found = false;
+    bool meets = false;
+    int shared = 0;
+    std::size_t rows = 0;
+    std::size_t unevenness = 0;
+    std::string grid;
+  } best;
+  std::vector<std::size_t> cuts{0};
+  const auto consider = [&] {
+    const std::string grid = GridOfRows(words, cuts);
+    const QuoteMeasure measure = MeasureQuoteGrid(grid);
+    const bool meets = MeetsQuoteMarks(measure);
+    const std::size_t rows = cuts.size() - 1;
+    std::size_t unevenness = 0;
+    for (std::size_t r = 0; r < rows; ++r) {
+      const std::size_t spare = columns - RowWidth(words, cuts[r], cuts[r + 1]);
+      unevenness += spare * spare;
+    }
+    // Strictly better only, so that the earliest cut wins among equals.
+    bool better = !best.found;
+    if (!better && meets != best.meets) {
+      better = meets;
+    } else if (!better && measure.shared_letters != best.shared) {
+      better = measure.shared_letters > best.shared;
+    } else if (!better && rows != best.rows) {
+      better = rows > best.rows;
+    } else if (!better) {
+      better = unevenness < best.unevenness;
+    }
+    if (better) best = {true, meets, measure.shared_letters, rows, unevenness, grid};
+  };
+  // Depth-first over the end of each row; a row ends after its first word at
+  // the earliest and where the next word would overflow it at the latest.
+  const auto cut_from = [&](const auto& self, std::size_t from) -> void {
+    if (from == words.size()) {
+      consider();
+      return;
+    }
+    if (cuts.size() - 1 == static_cast<std::size_t>(kGridRows)) return;
+    for (std::size_t to = from + 1; to <= words.size() && RowWidth(words, from, to) <= columns;
+         ++to) {
+      cuts.push_back(to);
+      self(self, to);
+      cuts.pop_back();
+    }
+  };
+  cut_from(cut_from, 0);
+  return best.found ? best.grid : std::string(kGridCells, kBlockCell);
 }
 
 std::string ScramblePool(std::string_view solution, std::mt19937& rng) {

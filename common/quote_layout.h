@@ -9,12 +9,19 @@
 // dropping one would change what the quotation says. The author, at most 30
 // printable ASCII characters, goes into the record's text field.
 //
-// Layout: words fill the rows from the top, left to right, one block cell
-// between two words; a word that does not fit on the row goes to the next row,
-// so no word is ever split. Each row is centred (an odd cell to spare goes to
-// the right end), and every cell without a letter is a block (254). A
-// quotation that needs more than four rows, or a word longer than 24 letters,
-// is refused. The first word always lands in the top row.
+// Layout: the words are cut into rows without splitting a word, one block
+// cell between two words of a row; each row is centred (an odd cell to spare
+// goes to the right end) and every cell without a letter is a block (254).
+// Of every way to cut the words into one to four rows of at most 24 cells,
+// the layout takes the one that
+//   1. reaches the marks of quote_marks.h (three rows, nine in ten letters in
+//      a column of two or more), if any does;
+//   2. has the most letters in columns of two or more;
+//   3. uses the most rows;
+//   4. has the most even rows (least sum of the squared cells to spare);
+//   5. and, among equals, cuts earliest.
+// The top row always holds the first words. A quotation that needs more than
+// four rows, or a word longer than 24 letters, is refused.
 //
 // Scramble: the letters of grid column c, in a random order, fill pool column c
 // from the top (pool rows 1, 2, ...); the pool places below them hold 254.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/quote_marks.h"
 #include "platform/basic_error.h"
 #include "tests/support/temp_dir.h"
 
@@ -196,12 +197,15 @@ TEST(ShippedQuoteFile, PassesTheCheck) {
   const std::string qts = std::string(LT_DATA_DIR) + "/LETRTIDE.QTS";
   const std::vector<QuoteProblem> problems = CheckQuoteFile(qts);
   for (const QuoteProblem& problem : problems) ADD_FAILURE() << FormatQuoteProblem(problem);
-  EXPECT_GE(CountQuoteRecords(qts), 120);
-  // No two days of a month show the same puzzle.
-  std::set<std::string> solutions;
+  // A year of different puzzles, each reaching the marks, no quotation twice
+  // and no author over a tenth of them.
+  EXPECT_GE(CountQuoteRecords(qts), 366);
+  std::vector<QuoteRecord> records;
   for (int n = 1; n <= CountQuoteRecords(qts); ++n) {
-    EXPECT_TRUE(solutions.insert(ReadQuoteRecord(qts, n, Share::kRead).solution).second)
-        << "record " << n << " repeats an earlier quotation";
+    records.push_back(ReadQuoteRecord(qts, n, Share::kRead));
+  }
+  for (const QuoteProblem& problem : CheckQuoteLibrary(records)) {
+    ADD_FAILURE() << FormatQuoteProblem(problem);
   }
 }
 

@@ -197,7 +197,31 @@ class BoardHarness : public ::testing::Test {
     }
     if (cell / 24 == target_cell / 24) return "6";
     const std::size_t below = static_cast<std::size_t>((target_cell / 24) * 24 + cell % 24);
-    return g.SolutionGrid[below] != common::kBlockCell ? "2" : "6";
+    if (g.SolutionGrid[below] != common::kBlockCell) return "2";
+    // No letter of the target row under the cursor: the first key of the
+    // shortest way there by "6" and "2" (the cursor's moves skip block cells,
+    // so a cell alone in its row may be reached only from another row).
+    std::array<int, common::kGridCells> first{};
+    first.fill(0);
+    std::deque<int> queue{cell};
+    first[static_cast<std::size_t>(cell)] = -1;
+    while (!queue.empty()) {
+      const int at = queue.front();
+      queue.pop_front();
+      for (const int key : {6, 2}) {
+        int next = at;
+        do {
+          next = key == 6 ? (next / 24) * 24 + (next % 24 + 1) % 24 : (next + 24) % 96;
+        } while (g.SolutionGrid[static_cast<std::size_t>(next)] == common::kBlockCell &&
+                 next != at);
+        int& seen = first[static_cast<std::size_t>(next)];
+        if (seen != 0) continue;
+        seen = at == cell ? key : first[static_cast<std::size_t>(at)];
+        if (next == target_cell) return std::to_string(seen);
+        queue.push_back(next);
+      }
+    }
+    return "6";
   }
 
   void OnWait() {

@@ -370,10 +370,13 @@ TEST_F(BoardTest, EveryShippedPuzzlePlaysToAPerfectScore) {
   EXPECT_TRUE(common::CheckQuoteFile(shipped).empty());
   WriteBytes("LETRTIDE.QTS", ReadBytes(shipped));
   const int records = common::CountQuoteRecords("LETRTIDE.QTS");
-  EXPECT_GE(records, 120);
+  EXPECT_GE(records, 366);
   for (int n = 1; n <= records; ++n) {
     g.PlayDay = n;
-    int minutes = 60;  // a fresh hour for each puzzle: the fake clock runs on with every key
+    // A fresh hour at ten in the morning for each puzzle: the fake clock runs
+    // on with every key, and a year of puzzles would run past midnight.
+    t.clock.Set(36000.0);
+    int minutes = 60;
     t.door.SetTimes(minutes);
     const std::int32_t month = g.Player.MonthScore;
     autoplay = true;

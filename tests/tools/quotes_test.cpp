@@ -53,12 +53,21 @@ class QuotesToolTest : public ::testing::Test {
   }
 
 
+  // `count` different quotations that reach the marks, each by its own
+  // writer ("Writer AA", "Writer BA", ...), one a line.
+  static std::string Fillers(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) {
+      const std::string x{static_cast<char>('A' + i % 26), static_cast<char>('A' + i / 26)};
+      lines += "Quiet rivers run deep under the old " + x + " bridge at night | Writer " + x + "\n";
+    }
+    return lines;
+  }
+
   // A list whose first quotation is `first`, made up to a month with fillers.
   std::string ListWith(const std::string& first) const {
-    std::string list = first + "\n";
-    for (int i = 0; i < 30; ++i) list += "Haste makes waste. | Proverb\n";
     const std::string path = PathOf("list.txt");
-    WriteBytes(path, list);
+    WriteBytes(path, first + "\n" + Fillers(30));
     return path;
   }
 
@@ -96,29 +105,31 @@ TEST_F(QuotesToolTest, LaysWordsOutWholeCentredAndSeparatedByOneBlock) {
   };
   // clang-format off
   const std::vector<Case> cases = {
+      // Four rows: every letter shares its column.
       {"Well done is better than well said. | Benjamin Franklin",
-       {"WELL#DONE#IS#BETTER#THAN",
-        "#######WELL#SAID########",
-        "########################",
-        "########################"}},
-      // A row filled to the last cell; the next word goes down whole.
+       {"#######WELL#DONE########",
+        "#######IS#BETTER########",
+        "##########THAN##########",
+        "#######WELL#SAID########"}},
+      // Of the cuts into rows, the one with the fewest letters alone in
+      // their column (here none), then the one with more rows.
       {"Knowing others is wisdom; knowing yourself is enlightenment. | Lao Tzu",
-       {"KNOWING#OTHERS#IS#WISDOM",
-        "##KNOWING#YOURSELF#IS###",
-        "#####ENLIGHTENMENT######",
-        "########################"}},
+       {"#####KNOWING#OTHERS#####",
+        "#######IS#WISDOM########",
+        "####KNOWING#YOURSELF####",
+        "####IS#ENLIGHTENMENT####"}},
       // Apostrophes drop out inside words, hyphens part them, case folds.
       {"Don't count ninety-nine chickens! | Proverb",
-       {"#DONT#COUNT#NINETY#NINE#",
+       {"#######DONT#COUNT#######",
+        "######NINETY#NINE#######",
         "########CHICKENS########",
-        "########################",
         "########################"}},
-      // All four rows in use; a 24-letter word fills a row alone.
+      // A 24-letter word fills a row alone.
       {"aa bb cc dd ee ff gg hh abcdefghijklmnopqrstuvwx i j k l m n o p q r s t u v | x",
        {"AA#BB#CC#DD#EE#FF#GG#HH#",
         "ABCDEFGHIJKLMNOPQRSTUVWX",
-        "I#J#K#L#M#N#O#P#Q#R#S#T#",
-        "##########U#V###########"}},
+        "########I#J#K#L#########",
+        "##M#N#O#P#Q#R#S#T#U#V###"}},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -205,13 +216,21 @@ TEST_F(QuotesToolTest, RefusesWhatDoesNotFitAndNamesTheLine) {
       {"Fine words. | An author whose name is far too long",
        "the author has 36 characters; the record holds 30"},
       {"... !!! | X", "the quotation holds no letters"},
+      // Below the marks of a worthwhile puzzle.
+      {"Know thyself. | Inscription at Delphi",
+       "the letters fill 2 rows of the grid; a puzzle needs at least 3"},
+      {"Character is destiny. | Heraclitus",
+       "2 of 18 letters stand alone in their column (88 % share one); a puzzle needs at least "
+       "90 %"},
+      // The quotation of line 3 again, punctuated and attributed otherwise.
+      {"Well, done is better than well said! | B. F.", "the quotation of record 1 again"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    std::string list = "# my quotations\n\nHaste makes waste. | Proverb\r\n";
+    std::string list = "# my quotations\n\nWell done is better than well said. | Franklin\r\n";
     list += c.line;
     list += "\n";
-    for (int i = 0; i < 31; ++i) list += "Haste makes waste. | Proverb\n";
+    list += Fillers(31);
     const std::string list_path = PathOf("list.txt");
     WriteBytes(list_path, list);
     const std::string out = PathOf("OUT.QTS");
@@ -223,10 +242,29 @@ TEST_F(QuotesToolTest, RefusesWhatDoesNotFitAndNamesTheLine) {
   }
 }
 
+// An author may hold a tenth of the library: 3 of 33 records, not 4 of 34.
+TEST_F(QuotesToolTest, RefusesAnAuthorOverATenthOfTheList) {
+  const std::string more_by_aa =
+      "Still waters under the old bridge run deeper than rivers | Writer AA\n"
+      "The old bridge at night hears the quiet rivers run deep | Writer AA\n";
+  const std::string one_more = "Rivers run deep and quiet at night under the bridge | Writer AA\n";
+  WriteBytes(PathOf("list.txt"), Fillers(31) + more_by_aa);
+  ToolRun run = Quotes({"build", PathOf("OUT.QTS"), PathOf("list.txt"), "--seed", "1"});
+  EXPECT_EQ(run.status, 0) << run.err;
+
+  WriteBytes(PathOf("list.txt"), Fillers(31) + more_by_aa + one_more);
+  fs::remove(PathOf("OUT.QTS"));
+  run = Quotes({"build", PathOf("OUT.QTS"), PathOf("list.txt"), "--seed", "1"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, PathOf("list.txt") +
+                         ": Writer AA has 4 of 34 records; at most 10 % may share an author\n"
+                         "quotes: 1 quotation(s) refused; " +
+                         PathOf("OUT.QTS") + " not written\n");
+  EXPECT_FALSE(fs::exists(PathOf("OUT.QTS")));
+}
+
 TEST_F(QuotesToolTest, RefusesAListShorterThanAMonth) {
-  std::string list;
-  for (int i = 0; i < 30; ++i) list += "Haste makes waste. | Proverb\n";
-  WriteBytes(PathOf("list.txt"), list);
+  WriteBytes(PathOf("list.txt"), Fillers(30));
   const ToolRun run = Quotes({"build", PathOf("OUT.QTS"), PathOf("list.txt"), "--seed", "1"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("30 quotations; a quote file needs at least 31"), std::string::npos)
@@ -262,16 +300,16 @@ TEST_F(QuotesToolTest, CheckReportsEveryProblemWithRecordAndColumn) {
   EXPECT_EQ(run.out, qts + ": 31 records, no problems\n");
 
   std::string bytes = ReadBytes(qts);
-  bytes[222 + 30 + 4] = ' ';            // record 2, pool row 1, column 5
-  bytes[5 * 222 + 126 + 24 * 3] = 'q';  // record 6, grid row 4, column 1
+  bytes[222 + 30 + 7] = ' ';                // record 2, pool row 1, column 8
+  bytes[5 * 222 + 126 + 24 * 3 + 6] = 'q';  // record 6, grid row 4, column 7
   bytes += "xyz";
   WriteBytes(qts, bytes);
   run = Quotes({"check", qts});
   EXPECT_EQ(run.status, 1);
   const std::string expected =
-      qts + ": record 2, column 5: pool row 1 holds a space, not a letter A-Z or block 254\n" +
-      qts + ": record 2, column 5: pool letters none do not match grid letters A\n" + qts +
-      ": record 6, column 1: grid row 4 holds 'q' (code 113), not a letter A-Z or block 254\n" +
+      qts + ": record 2, column 8: pool row 1 holds a space, not a letter A-Z or block 254\n" +
+      qts + ": record 2, column 8: pool letters E do not match grid letters EE\n" + qts +
+      ": record 6, column 7: grid row 4 holds 'q' (code 113), not a letter A-Z or block 254\n" +
       qts +
       ": the file ends in a partial record of 3 bytes (length 6885 is not a multiple of 222)\n" +
       qts + ": 31 records, 4 problem(s)\n";
@@ -280,6 +318,59 @@ TEST_F(QuotesToolTest, CheckReportsEveryProblemWithRecordAndColumn) {
   run = Quotes({"check", PathOf("NONE.QTS")});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("NONE.QTS"), std::string::npos) << run.err;
+}
+
+// A file the game can play that falls below the marks of a library: a
+// one-row puzzle, a repeated quotation and an author over a tenth.
+TEST_F(QuotesToolTest, CheckReportsTheMarksOfAWorthwhileLibrary) {
+  const std::string qts = PathOf("OUT.QTS");
+  ASSERT_EQ(Quotes({"build", qts, ListWith("Well done is better than well said. | Writer AA"),
+                    "--seed", "5"})
+                .status,
+            0);
+  std::string bytes = ReadBytes(qts);
+  QuoteRecord one_row;
+  one_row.text = "Inscription at Delphi";
+  one_row.solution.replace(0, 12, "KNOW" + std::string(1, kBlockCell) + "THYSELF");
+  one_row.pool = one_row.solution;
+  bytes.replace(2 * 222, 222, lt::common::EncodeQuoteRecord(one_row));
+  bytes.replace(3 * 222, 222, bytes.substr(0, 222));  // record 4 repeats record 1
+  for (const int n : {5, 6}) bytes.replace((n - 1) * 222, 9, "Writer AA");
+  WriteBytes(qts, bytes);
+  const ToolRun run = Quotes({"check", qts});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            qts + ": record 3: the letters fill 1 row of the grid; a puzzle needs at least 3\n" +
+                qts +
+                ": record 3: 11 of 11 letters stand alone in their column (0 % share one); a "
+                "puzzle needs at least 90 %\n" +
+                qts + ": record 4: the quotation of record 1 again\n" + qts +
+                ": Writer AA has 5 of 31 records; at most 10 % may share an author\n" + qts +
+                ": 31 records, 4 problem(s)\n");
+}
+
+TEST_F(QuotesToolTest, FiguresMeasureTheLibraryAgainstTheMarks) {
+  const std::string qts = PathOf("OUT.QTS");
+  ASSERT_EQ(Quotes({"build", qts, ListWith("Knowing others is wisdom; knowing yourself is "
+                                           "enlightenment. | Writer AA"),
+                    "--seed", "5"})
+                .status,
+            0);
+  std::string bytes = ReadBytes(qts);
+  QuoteRecord three_rows;  // 9 letters, the O alone in its column
+  three_rows.text = "Writer BA";  // over the filler of record 2, by Writer AA
+  three_rows.solution.replace(0, 3, "SEA");
+  three_rows.solution.replace(24, 4, "SUN" + std::string(1, 'O'));
+  three_rows.solution.replace(48, 2, "SK");
+  bytes.replace(222, 222, lt::common::EncodeQuoteRecord(three_rows));
+  WriteBytes(qts, bytes);
+  const ToolRun run = Quotes({"figures", qts});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "records 31\n"
+            "rows used: 3 rows 1, 4 rows 30\n"
+            "letters in columns of two or more: 1335 of 1336 (99.9 %), lowest record 88 %\n"
+            "authors 30, most records Writer BA 2 (6.4 %)\n");
 }
 
 TEST_F(QuotesToolTest, ShowPrintsARecordReadably) {
@@ -294,8 +385,8 @@ TEST_F(QuotesToolTest, ShowPrintsARecordReadably) {
   for (const char* line :
        {"record 1 of 31\n", "text       \"Benjamin Franklin\"\n",
         "quotation  WELL DONE IS BETTER THAN WELL SAID\n",
-        "  row 1 W E L L # D O N E # I S # B E T T E R # T H A N\n",
-        "  row 2 # # # # # # # W E L L # S A I D # # # # # # # #\n", "no problems\n"}) {
+        "  row 1 # # # # # # # W E L L # D O N E # # # # # # # #\n",
+        "  row 2 # # # # # # # I S # B E T T E R # # # # # # # #\n", "no problems\n"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   }
   EXPECT_EQ(Quotes({"show", qts, "32"}).status, 2);

@@ -1,7 +1,11 @@
 // quotes: builds, checks and shows quote files (LETRTIDE.QTS).
 //
 //   quotes build OUT.QTS LIST.txt --seed N   lay out and scramble a quotation list
-//   quotes check FILE.QTS                    report every problem of a quote file
+//   quotes check FILE.QTS                    report every problem of a quote file:
+//                                            what the game relies on and the marks
+//                                            of a worthwhile library (quote_marks.h)
+//   quotes figures FILE.QTS                  print the library's figures against the
+//                                            marks (rows used, shared letters, authors)
 //   quotes show FILE.QTS N                   print record N readably
 //
 // Exit status: 0 done and clean, 1 problems found (nothing written by build),
@@ -18,6 +22,7 @@
 
 #include "common/quote_file.h"
 #include "common/quote_layout.h"
+#include "common/quote_marks.h"
 #include "common/quote_record.h"
 #include "platform/basic_error.h"
 #include "platform/files.h"
@@ -35,6 +40,7 @@ constexpr int kFailure = 2;
 int Usage() {
   std::cerr << "usage: quotes build OUT.QTS LIST.txt --seed N\n"
                "       quotes check FILE.QTS\n"
+               "       quotes figures FILE.QTS\n"
                "       quotes show FILE.QTS N\n";
   return kFailure;
 }
@@ -63,11 +69,21 @@ bool ParseNumber(std::string_view text, Number& value) {
   return !text.empty() && result.ec == std::errc() && result.ptr == end;
 }
 
+// Every whole record of a quote file.
+std::vector<QuoteRecord> ReadAllRecords(const std::string& path) {
+  std::vector<QuoteRecord> records;
+  const int count = lt::common::CountQuoteRecords(path);
+  for (int n = 1; n <= count; ++n) {
+    records.push_back(lt::common::ReadQuoteRecord(path, n, lt::platform::Share::kNone));
+  }
+  return records;
+}
+
 int Build(const std::string& out_path, const std::string& list_path, std::uint32_t seed) {
   const std::vector<std::string> lines = lt::platform::ReadLines(list_path);
   std::mt19937 rng(seed);
-  std::string bytes;
-  int records = 0;
+  std::vector<QuoteRecord> records;
+  std::vector<std::string> where_of;  // "LIST:LINE: " of each record
   int refused = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lt::common::IsSkippedListLine(lines[i])) continue;
@@ -79,35 +95,50 @@ int Build(const std::string& out_path, const std::string& list_path, std::uint32
       record.solution = lt::common::LayOutGrid(source.words);
       record.pool = lt::common::ScramblePool(record.solution, rng);
       record.text.resize(lt::common::kQuoteTextSize, ' ');
-      ++records;
       // The layout should never make a record the game cannot play; make sure.
-      for (const QuoteProblem& problem : lt::common::CheckQuoteRecord(record, records)) {
+      for (const QuoteProblem& problem : lt::common::CheckQuoteRecord(record)) {
         std::cerr << where << lt::common::FormatQuoteProblem(problem) << "\n";
         ++refused;
       }
-      bytes += lt::common::EncodeQuoteRecord(record);
+      records.push_back(std::move(record));
+      where_of.push_back(where);
     } catch (const lt::common::QuoteSourceError& error) {
       std::cerr << where << error.what() << "\n";
       ++refused;
     }
   }
+  // The marks of a worthwhile puzzle, the repeats and the authors' spread.
+  for (const QuoteProblem& problem : lt::common::CheckQuoteLibrary(records)) {
+    if (problem.record > 0) {
+      std::cerr << where_of[static_cast<std::size_t>(problem.record - 1)] << problem.text << "\n";
+    } else {
+      std::cerr << list_path << ": " << problem.text << "\n";
+    }
+    ++refused;
+  }
   if (refused > 0) {
     std::cerr << "quotes: " << refused << " quotation(s) refused; " << out_path << " not written\n";
     return kProblems;
   }
-  if (records < lt::common::kMinQuoteRecords) {
-    std::cerr << list_path << ": " << records << " quotations; a quote file needs at least "
+  const int count = static_cast<int>(records.size());
+  if (count < lt::common::kMinQuoteRecords) {
+    std::cerr << list_path << ": " << count << " quotations; a quote file needs at least "
               << lt::common::kMinQuoteRecords << ", one for every day of a month; " << out_path
               << " not written\n";
     return kProblems;
   }
+  std::string bytes;
+  for (const QuoteRecord& record : records) bytes += lt::common::EncodeQuoteRecord(record);
   lt::platform::WriteFileAtomic(out_path, bytes);
-  std::cout << out_path << ": " << records << " records written\n";
+  std::cout << out_path << ": " << count << " records written\n";
   return kClean;
 }
 
 int Check(const std::string& path) {
-  const std::vector<QuoteProblem> problems = lt::common::CheckQuoteFile(path);
+  std::vector<QuoteProblem> problems = lt::common::CheckQuoteFile(path);
+  for (QuoteProblem& problem : lt::common::CheckQuoteLibrary(ReadAllRecords(path))) {
+    problems.push_back(std::move(problem));
+  }
   for (const QuoteProblem& problem : problems) {
     std::cout << path << ": " << lt::common::FormatQuoteProblem(problem) << "\n";
   }
@@ -119,6 +150,12 @@ int Check(const std::string& path) {
   }
   std::cout << problems.size() << " problem(s)\n";
   return kProblems;
+}
+
+int Figures(const std::string& path) {
+  std::cout << lt::common::FormatQuoteLibraryFigures(
+      lt::common::MeasureQuoteLibrary(ReadAllRecords(path)));
+  return kClean;
 }
 
 // A pool or grid byte as the listing shows it.
@@ -162,7 +199,10 @@ int Show(const std::string& path, int n) {
             << "(# block 254, _ space, ? any other byte)\n";
   ShowField("pool", record.pool);
   ShowField("grid", record.solution);
-  const std::vector<QuoteProblem> problems = lt::common::CheckQuoteRecord(record);
+  std::vector<QuoteProblem> problems = lt::common::CheckQuoteRecord(record);
+  for (std::string& reason : lt::common::QuoteMarkReasons(record.solution)) {
+    problems.push_back({0, 0, std::move(reason)});
+  }
   if (problems.empty()) {
     std::cout << "no problems\n";
     return kClean;
@@ -196,6 +236,7 @@ int Run(const std::vector<std::string>& args) {
     return Build(paths[0], paths[1], seed);
   }
   if (command == "check" && args.size() == 2) return Check(args[1]);
+  if (command == "figures" && args.size() == 2) return Figures(args[1]);
   if (command == "show" && args.size() == 3) {
     int n = 0;
     if (!ParseNumber(args[2], n)) {
