@@ -20,7 +20,7 @@ std::string Extended(int scan) {
 // PC scan codes of the keys that matter here.
 namespace scan {
 constexpr int kF1 = 0x3B;  // F1..F10 are 3Bh..44h
-constexpr int kF11 = 0x85, kF12 = 0x86;
+constexpr int kF11 = 0x85;  // F11, F12 are 85h, 86h
 constexpr int kShiftF1 = 0x54, kShiftF11 = 0x87;
 constexpr int kCtrlF1 = 0x5E, kCtrlF11 = 0x89;
 constexpr int kAltF1 = 0x68, kAltF11 = 0x8B;

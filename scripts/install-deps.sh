@@ -2,7 +2,9 @@
 # Installs what building and testing Lettertide needs (Debian packages).
 # Does nothing when everything is already there.
 set -euo pipefail
-pkgs=(cmake g++ make pkg-config libncurses-dev ncurses-bin libgtest-dev libgmock-dev faketime tmux)
+# clang and libclang-rt-14-dev: libFuzzer for the fuzz targets (scripts/fuzz.sh).
+pkgs=(cmake g++ make pkg-config libncurses-dev ncurses-bin libgtest-dev libgmock-dev faketime tmux
+      clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
