@@ -147,8 +147,15 @@ SetupFields ReadSetupFields(const std::vector<std::string>& lines) {
   }
 
   SetupFields fields = read;
-  const std::string old_log = UpperCase(TrimBlanks(read[6]));
-  if (old_log == "LOG" || old_log == "NOLOG") {
+  // The older layout is told by its log option in line 7 and the lack of one
+  // in line 4: this program always writes line 4 as "LOG" or "NOLOG", so a
+  // current file whose plain bulletin happens to be called LOG still reads
+  // as what it is.
+  const auto is_log_option = [](const std::string& line) {
+    const std::string word = UpperCase(TrimBlanks(line));
+    return word == "LOG" || word == "NOLOG";
+  };
+  if (is_log_option(read[6]) && !is_log_option(read[3])) {
     // The older layout had the log option in line 7; its lines 1 and 6 are
     // dropped and it had no node variable or node-table directory.
     auto o = [&read](std::size_t n) { return read[n - 1]; };

@@ -73,8 +73,9 @@ using SetupFields = std::array<std::string, kConfigLines>;
 
 // The setup program's reading: 13 lines, each cut at 80 characters, absent
 // lines empty. A file whose line 7 reads "LOG" or "NOLOG" (any case, blanks
-// around ignored) is of the older layout and is rearranged into the current
-// one. Field 4 then reads "Y" when it holds "LOG" in any case, else "N".
+// around ignored) while line 4 reads neither is of the older layout and is
+// rearranged into the current one (a file this program wrote always has one
+// of the two in line 4). Field 4 then reads "Y" when it holds "LOG" in any case, else "N".
 SetupFields ReadSetupFields(const std::vector<std::string>& lines);
 
 // The file the setup program writes: the 13 fields trimmed, each followed by

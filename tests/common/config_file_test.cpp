@@ -236,6 +236,8 @@ TEST(SetupFields, LogOptionsAndTheOlderLayoutTest) {
       {"NOLOG", "X.ASC", false, "N"}, {"", "X.ASC", false, "N"},    {"Y", "X.ASC", false, "N"},
       {"x", "LOG", true, "Y"},        {"x", "nolog", true, "N"},    {"x", "Log", true, "Y"},
       {"x", "LOGS", false, "N"},
+      // A current file whose plain bulletin is named LOG: line 4 says which layout.
+      {"LOG", "LOG", false, "Y"},     {"nolog", "NOLOG", false, "N"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.line4 + " / " + k.line7);
