@@ -43,6 +43,8 @@
 //   command_line.h       the arguments taken apart: -N, -D and the words
 //   start_up.cpp         StartUp OpenPort
 //   sysop_lines.cpp      SysopLines
+//   sysop_console.h      the sysop's console of a headless run (LTNODE<n>.SOCK)
+//   spy_command.h        LETRTIDE SPY: attaching to that console
 //   error_trap.h         the error routine and the failure report
 //   door_main.h          RunDoor: the program's machine around a visit
 
@@ -64,6 +66,9 @@ namespace lt::doorkit {
 inline constexpr int kSecondsPerDay = 86400;
 // No key for this long while a caller is on line ends the visit.
 inline constexpr int kIdleTimeoutSeconds = 300;
+
+// The log's text for an exit reason ("Carrier Dropped"; "" for 0).
+std::string ReasonText(int reason);
 
 // Key filters of GetInput and GetKey (Enter is always accepted).
 inline constexpr int kFilterAny = 0;            // every key
@@ -125,6 +130,10 @@ class DoorKit {
   // started. Unset: platform::ExecSibling. The program's entry sets it to
   // close the sysop's terminal first; tests catch the start here.
   std::function<void(const std::string& program)> RunInPlace;
+  // Called by StartUp once ParaInitialize has settled the node and the
+  // caller: the program's entry offers the sysop's console of a headless
+  // run there (doorkit/sysop_console.h). Unset: nothing.
+  std::function<void()> NodeKnown;
 
   // ------------------------------------------------ terminal and screen state
   int LocalMode = 0;    // -1: no caller on the line (LOCAL run or carrier lost)

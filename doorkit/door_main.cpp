@@ -12,7 +12,10 @@
 
 #include "doorkit/command_line.h"
 #include "doorkit/error_trap.h"
+#include "doorkit/spy_command.h"
+#include "doorkit/sysop_console.h"
 #include "platform/clock.h"
+#include "platform/console_server.h"
 #include "platform/hangup_signals.h"
 #include "platform/keyboard.h"
 #include "platform/poll_waiter.h"
@@ -28,8 +31,10 @@ namespace {
 
 using platform::TerminalConsole;
 
-// The console when there is one, else headless. The console may close (a
-// companion program starts) and open again.
+// The console when there is one, else headless, with the sysop's console
+// on a socket once the node is known (a spy's screen and keys then stand in
+// for the terminal's). The console may close (a companion program starts)
+// and open again.
 class LocalConsole final : public platform::Presenter, public platform::Keyboard {
  public:
   explicit LocalConsole(std::unique_ptr<TerminalConsole> console) : console_(std::move(console)) {}
@@ -38,7 +43,7 @@ class LocalConsole final : public platform::Presenter, public platform::Keyboard
     if (console_) {
       console_->Present(screen);
     } else {
-      screen.ClearDirty();
+      spy_.Present(screen);  // only clears the dirty marks while not offered
     }
   }
   std::string ReadKey() override {
@@ -49,9 +54,17 @@ class LocalConsole final : public platform::Presenter, public platform::Keyboard
       door->ExitReason = 8;
       door->ExitGame();
     }
-    return console_ ? console_->ReadKey() : std::string{};
+    return console_ ? console_->ReadKey() : spy_.ReadKey();
   }
-  int PollFd() const override { return console_ ? console_->PollFd() : -1; }
+  int PollFd() const override { return console_ ? console_->PollFd() : spy_.PollFd(); }
+
+  // A run without the sysop's terminal offers the sysop's console.
+  void OfferSpy() {
+    if (!console_ && door != nullptr) OfferSysopConsole(spy_, *door);
+  }
+  // An attached spy is shown the screen as it is and told why it ends; the
+  // socket goes.
+  void EndSpy(const platform::TextScreen& screen, const std::string& notice) { spy_.End(screen, notice); }
 
   bool Open() const { return console_ != nullptr; }
   bool HasColour() const { return !console_ || console_->HasColour(); }
@@ -64,6 +77,7 @@ class LocalConsole final : public platform::Presenter, public platform::Keyboard
 
  private:
   std::unique_ptr<TerminalConsole> console_;
+  platform::ConsoleServer spy_;
   bool hangup_handled_ = false;
 };
 
@@ -122,6 +136,10 @@ int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_ent
   platform::InstallHangupSignals();
   const std::vector<std::string> arguments = ArgumentsOf(argc, argv);
   const bool on_socket = StandardInputIsSocket();
+  if (!on_socket) {
+    const CommandLine command = ParseCommandLine(arguments);
+    if (command.Holds("SPY")) return RunSpy(command);
+  }
   const bool caller_on_stdio = on_socket || ParseCommandLine(arguments).CallerOnStandardIo();
   if (caller_on_stdio) QuietStandardError();
 
@@ -136,7 +154,9 @@ int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_ent
   door.Arguments = arguments;
   door.StandardIoIsSocket = on_socket;
   door.LocalColourTerminal = console.HasColour();
-  door.RunInPlace = [&console](const std::string& program) {
+  door.NodeKnown = [&console] { console.OfferSpy(); };
+  door.RunInPlace = [&console, &screen](const std::string& program) {
+    console.EndSpy(screen, "The door has handed over to " + program + ".");
     console.Close();  // the sysop's terminal goes back before the other program starts
     try {
       platform::ExecSibling(program);
@@ -147,6 +167,7 @@ int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_ent
   };
 
   const bool by_trap = RunWithErrorTrap(door, [&] { game_entry(door); });
+  console.EndSpy(screen, VisitEndNotice(door));
   line.Close();
   const bool leave_text = by_trap && console.Open();
   console.Close();

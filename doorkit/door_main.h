@@ -12,7 +12,9 @@
 //   1. SIGHUP and SIGTERM become a lost carrier, SIGPIPE is ignored
 //      (platform/hangup_signals.h), before any terminal is touched.
 //   2. The arguments go to the door kit as they are (doorkit/command_line.h
-//      takes them apart).
+//      takes them apart). With the word SPY (and no socket on standard
+//      input) the program is the sysop's spy instead (doorkit/spy_command.h)
+//      and no visit runs.
 //   3. The sysop's terminal: standard input and output are the caller's line
 //      in a FOSSIL run, so the command line decides before anything is read:
 //      with FOSSIL among its words, and neither LOCAL nor the lone "?" (which
@@ -25,7 +27,10 @@
 //   4. The machine: that console, the serial line (UART or FOSSIL on Open),
 //      the system clock and the poll waiter; the door kit around it. Starting
 //      LT_SETUP / LT_EDIT closes the sysop's terminal first (and opens it
-//      again when the start fails).
+//      again when the start fails). A headless console offers the sysop's
+//      console on LTNODE<n>.SOCK once start-up knows the node
+//      (doorkit/sysop_console.h); it is closed, an attached spy told why,
+//      when the visit ends or another program starts in the door's place.
 //   5. The game's entry runs under the error trap (doorkit/error_trap.h).
 //      The entry must not leave its game object in door.hooks beyond its own
 //      life: RunDoor clears door.hooks before the trap runs.

@@ -9,9 +9,6 @@
 
 namespace lt::doorkit {
 
-namespace {
-
-// The log's text for an exit reason.
 std::string ReasonText(int reason) {
   switch (reason) {
     case 0: return "";
@@ -28,8 +25,6 @@ std::string ReasonText(int reason) {
     default: return "Exit Code " + std::to_string(reason);
   }
 }
-
-}  // namespace
 
 void DoorKit::UserLogOff(int reason) {
   LastProcedure = "UserLogOff";

@@ -94,6 +94,7 @@ void DoorKit::StartUp() {
   MultitaskerPresent = 0;
 
   ParaInitialize();
+  if (NodeKnown) NodeKnown();
 
   if (LocalMode == -1) DisplayMode = LocalDisplay;
   if (MultiNode == 0) MinutesToMidnight = 0;

@@ -99,6 +99,9 @@ void ConsoleServer::TakeConnections() {
                        " only, and you are user " + std::to_string(peer.uid) + ".");
       continue;
     }
+    // A viewer that has just gone (a spy that looked whether the door runs,
+    // say) is noticed before a newcomer is called a second one.
+    if (viewer_fd_ >= 0) ReadViewer();
     if (viewer_fd_ >= 0) {
       std::string who = "pid " + std::to_string(viewer_.pid) + ", user " +
                         std::to_string(viewer_.uid);

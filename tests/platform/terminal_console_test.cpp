@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/poll_waiter.h"
+#include "tests/support/tmux_session.h"
 
 namespace lt::platform {
 namespace {
@@ -167,28 +168,6 @@ TEST(TerminalConsoleChild, Run) {
   out << "end\n";
 }
 
-class Tmux {
- public:
-  Tmux() : socket_("lt-console-" + std::to_string(getpid())) {}
-  ~Tmux() { Run("kill-server 2>/dev/null"); }
-  int Run(const std::string& args) const {
-    return std::system(("tmux -L " + socket_ + " -f /dev/null " + args).c_str());
-  }
-  std::string Output(const std::string& args) const {
-    std::string text;
-    FILE* pipe = popen(("tmux -L " + socket_ + " -f /dev/null " + args).c_str(), "r");
-    if (pipe == nullptr) return text;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
-    pclose(pipe);
-    return text;
-  }
-
- private:
-  std::string socket_;
-};
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
@@ -205,7 +184,7 @@ bool WaitFor(const std::string& path, const std::string& marker) {
 }
 
 TEST(TerminalConsole, DrawsTheModelAndReadsPcKeysUnderTmux) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux not installed";
+  if (!test::Tmux::Available()) GTEST_SKIP() << "tmux not installed";
   char dir[] = "/tmp/lt-console-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string out_path = std::string(dir) + "/keys";
@@ -214,7 +193,7 @@ TEST(TerminalConsole, DrawsTheModelAndReadsPcKeysUnderTmux) {
   ASSERT_GT(len, 0);
   self[len] = '\0';
 
-  Tmux tmux;
+  test::Tmux tmux("lt-console");
   ASSERT_EQ(tmux.Run("new-session -d -s t -x 80 -y 25 'env " + std::string(kChildVariable) + "=" +
                      out_path + " TERM=tmux-256color ASAN_OPTIONS=detect_leaks=0 " + self +
                      " --gtest_filter=TerminalConsoleChild.Run'"),

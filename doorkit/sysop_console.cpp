@@ -1,0 +1,69 @@
+// The door side of the sysop's console: its name, its offer, its last word.
+
+#include "doorkit/sysop_console.h"
+
+#include <cctype>
+#include <string>
+
+namespace lt::doorkit {
+
+namespace {
+
+constexpr std::string_view kPrefix = "LTNODE";
+constexpr std::string_view kSuffix = ".SOCK";
+constexpr long kMaxNode = 65535;
+
+// The value of a run of 1..5 decimal digits, else -1.
+long NodeValue(std::string_view digits) {
+  if (digits.empty() || digits.size() > 5) return -1;
+  long value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value <= kMaxNode ? value : -1;
+}
+
+}  // namespace
+
+std::string ConsoleSocketName(std::string_view node) {
+  while (!node.empty() && node.front() == ' ') node.remove_prefix(1);
+  while (!node.empty() && node.back() == ' ') node.remove_suffix(1);
+  while (node.size() > 1 && node.front() == '0') node.remove_prefix(1);
+  const long value = NodeValue(node);
+  if (value < 0) return {};
+  return std::string(kPrefix) + std::to_string(value) + std::string(kSuffix);
+}
+
+int ConsoleSocketNode(std::string_view name) {
+  if (name.size() <= kPrefix.size() + kSuffix.size() || name.substr(0, kPrefix.size()) != kPrefix ||
+      name.substr(name.size() - kSuffix.size()) != kSuffix) {
+    return -1;
+  }
+  const std::string_view digits =
+      name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+  const long value = NodeValue(digits);
+  // Only the name this door makes: no leading zeros.
+  if (value < 0 || std::to_string(value) != digits) return -1;
+  return static_cast<int>(value);
+}
+
+bool OfferSysopConsole(platform::ConsoleServer& server, const DoorKit& door) {
+  const std::string name = ConsoleSocketName(door.NodeNumber);
+  if (name.empty()) return false;
+  const std::string node = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+  std::string welcome = "Node " + node;
+  if (!door.UserName.empty()) welcome += ": " + door.UserName;
+  return server.Offer(name, welcome) == platform::ListeningSocket::Status::kListening;
+}
+
+std::string VisitEndNotice(const DoorKit& door) {
+  const std::string name = ConsoleSocketName(door.NodeNumber);
+  const std::string node =
+      name.empty() ? std::string() : name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+  std::string notice = "The visit on node " + node + " has ended";
+  const std::string reason = ReasonText(door.ExitReason);
+  return notice + (reason.empty() ? "." : ": " + reason + ".");
+}
+
+}  // namespace lt::doorkit

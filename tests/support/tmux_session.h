@@ -1,0 +1,45 @@
+#pragma once
+// A tmux server of the test's own (its own socket name, no configuration
+// file), for tests that run a program on a real terminal emulator and read
+// back what it shows. The server is killed when the object goes.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace lt::test {
+
+class Tmux {
+ public:
+  explicit Tmux(const std::string& name = "lt-test")
+      : socket_(name + "-" + std::to_string(::getpid())) {}
+  ~Tmux() { Run("kill-server 2>/dev/null"); }
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
+
+  static bool Available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+  // Runs a tmux command; its exit status.
+  int Run(const std::string& args) const { return std::system(Command(args).c_str()); }
+  // Runs a tmux command; what it printed.
+  std::string Output(const std::string& args) const {
+    std::string text;
+    FILE* pipe = ::popen(Command(args).c_str(), "r");
+    if (pipe == nullptr) return text;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
+    ::pclose(pipe);
+    return text;
+  }
+
+ private:
+  std::string Command(const std::string& args) const {
+    return "tmux -L " + socket_ + " -f /dev/null " + args;
+  }
+  std::string socket_;
+};
+
+}  // namespace lt::test
