@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/config_file.h"
+#include "common/screen_numbers.h"
 #include "doorkit/door_kit.h"
 
 namespace lt::doorkit {
@@ -54,7 +55,7 @@ void DoorKit::ChatMode() {
   }
 
   InText.clear();
-  ShowScreen(22, 0);
+  ShowScreen(common::screen::kChatFrame, 0);
 
   Area sysop{7, 10, 7, kAreaLeft, 14, "\x1B[1;33m", kAreaLeft};
   Area caller{12, 15, 12, kAreaLeft, 11, "\x1B[1;36m", kAreaLeft - 1};

@@ -56,6 +56,7 @@
 
 #include "common/node_table.h"
 #include "common/screen_text.h"
+#include "doorkit/exit_reason.h"
 #include "doorkit/game_hooks.h"
 #include "doorkit/program_end.h"
 #include "platform/machine.h"
@@ -66,6 +67,9 @@ namespace lt::doorkit {
 inline constexpr int kSecondsPerDay = 86400;
 // No key for this long while a caller is on line ends the visit.
 inline constexpr int kIdleTimeoutSeconds = 300;
+// How often RetryShared waits out another node's lock before the failure goes
+// on to the error trap, which then reports it.
+inline constexpr int kMaxShareRetries = 25;
 
 // The log's text for an exit reason ("Carrier Dropped"; "" for 0).
 std::string ReasonText(int reason);
@@ -183,7 +187,7 @@ class DoorKit {
   int TimeColorBg = 0;
 
   // ---------------------------------------------------------- ends and errors
-  int ExitReason = 0;
+  int ExitReason = exit_reason::kNoDayChosen;  // exit_reason.h
   int ErrorStage = 0;    // start-up stage for the error trap
   int ShareRetries = 0;  // permission-denied retries in multi-node operation
   bool FailureReported = false;  // the failure report runs at most once a visit

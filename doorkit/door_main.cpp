@@ -51,7 +51,7 @@ class LocalConsole final : public platform::Presenter, public platform::Keyboard
     if (door != nullptr && !hangup_handled_ && platform::HangupRequested() &&
         door->LocalMode != 0 && door->PortOpen == 0) {
       hangup_handled_ = true;
-      door->ExitReason = 8;
+      door->ExitReason = exit_reason::kCarrierDropped;
       door->ExitGame();
     }
     return console_ ? console_->ReadKey() : spy_.ReadKey();

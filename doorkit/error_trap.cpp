@@ -1,5 +1,6 @@
 // The error routine, the stage screens of start-up and the failure report.
 
+#include "common/screen_numbers.h"
 #include "doorkit/error_trap.h"
 
 #include <new>
@@ -15,7 +16,6 @@ namespace {
 constexpr int kOutOfMemory = 7;
 constexpr int kInternalError = 51;
 constexpr int kReportBlankLines = 23;
-constexpr int kMaxShareRetries = 25;
 // How ProgramEnd names the end after a start-up stage's screen.
 constexpr const char* kStageScreenEnd = "ErrorRoutine";
 
@@ -35,12 +35,12 @@ void CloseLineQuietly(DoorKit& door) {
 
 int StageScreen(int stage) {
   switch (stage) {
-    case 1: return 10;
-    case 2: return 13;
-    case 3: return 15;
-    case 4: return 16;
-    case 8: return 17;
-    case 10: return 11;
+    case 1: return common::screen::kUsage;
+    case 2: return common::screen::kConfigFailure;
+    case 3: return common::screen::kDropfileMissing;
+    case 4: return common::screen::kDropfileFailure;
+    case 8: return common::screen::kStartupFailure;
+    case 10: return common::screen::kUnknownDropfile;
     default: return 0;
   }
 }

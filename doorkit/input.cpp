@@ -75,7 +75,7 @@ bool DoorKit::SysopKey(char code, bool with_toggle) {
       ChatMode();
       return true;
     case 'D':  // F10 (and Ctrl-F7, "d")
-      ExitReason = 10;
+      ExitReason = exit_reason::kForcedOffBySysop;
       ForceUserOff();
     case '%':  // Alt-K
       if (!with_toggle) return false;
@@ -146,7 +146,7 @@ void DoorKit::GetInput(int row, int& col, int fg, int bg, int max_len, int filte
       PrintHere(4, -1);
       OutText = " minutes! ";
       PrintHere(15, -1);
-      ExitReason = 7;
+      ExitReason = exit_reason::kNoInputTimeOut;
       ExitGame();
     }
 

@@ -5,23 +5,24 @@
 
 #include "common/config_file.h"
 #include "doorkit/door_kit.h"
+#include "doorkit/exit_reason.h"
 #include "platform/files.h"
 
 namespace lt::doorkit {
 
 std::string ReasonText(int reason) {
   switch (reason) {
-    case 0: return "";
-    case 2: return "Already Played Today";
-    case 3: return "Quit Before Playing";
-    case 4: return "Normal Exit";
-    case 5: return "None ANSI - Aborted Game";
-    case 6: return "Selected No, To Time Adjustment";
-    case 7: return "No-Input Time-Out";
-    case 8: return "Carrier Dropped";
-    case 9: return "Time Limit Exceeded";
-    case 10: return "Forced Off By Sysop";
-    case 99: return "Maintenance Timed Out";  // another node's monthly update held its lock
+    case exit_reason::kNoDayChosen: return "";
+    case exit_reason::kAlreadyPlayed: return "Already Played Today";
+    case exit_reason::kQuitBeforePlaying: return "Quit Before Playing";
+    case exit_reason::kNormalExit: return "Normal Exit";
+    case exit_reason::kAnsiAborted: return "None ANSI - Aborted Game";
+    case exit_reason::kDeclinedTimeAdjustment: return "Selected No, To Time Adjustment";
+    case exit_reason::kNoInputTimeOut: return "No-Input Time-Out";
+    case exit_reason::kCarrierDropped: return "Carrier Dropped";
+    case exit_reason::kTimeLimitExceeded: return "Time Limit Exceeded";
+    case exit_reason::kForcedOffBySysop: return "Forced Off By Sysop";
+    case exit_reason::kMaintenanceStuck: return "Maintenance Timed Out";
     default: return "Exit Code " + std::to_string(reason);
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/config_file.h"
+#include "common/screen_numbers.h"
 #include "doorkit/door_kit.h"
 
 namespace lt::doorkit {
@@ -246,8 +247,8 @@ void DoorKit::CheckCarrier() {
   LocalMode = -1;
   OutText.clear();  // text meant for the caller who has gone
   machine.screen.SetWindow(1, 25);
-  ShowScreen(21, 1);
-  ExitReason = 8;
+  ShowScreen(common::screen::kCarrierLost, 1);
+  ExitReason = exit_reason::kCarrierDropped;
   ExitGame();
 }
 

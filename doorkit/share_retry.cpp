@@ -5,10 +5,6 @@
 
 namespace lt::doorkit {
 
-namespace {
-constexpr int kMaxShareRetries = 25;
-}  // namespace
-
 void DoorKit::RetryShared(const std::function<void()>& operation) {
   for (;;) {
     try {

@@ -7,6 +7,7 @@
 
 #include "common/config_file.h"
 #include "common/node_table.h"
+#include "common/screen_numbers.h"
 #include "doorkit/door_kit.h"
 #include "platform/basic_error.h"
 #include "platform/clock.h"
@@ -134,23 +135,23 @@ void DoorKit::StartUp() {
   LogInLine = "IN: " + UserName + " " + platform::TimeHhMm(now) + " " + machine.clock.Date() +
               " " + ConnectSpeed + " " + (DisplayMode == 1 ? "Color" : "Mono");
 
-  ShowScreen(1, 1);
+  ShowScreen(common::screen::kTitle, 1);
 
   if (MinutesToMidnight > 0) {
-    ShowScreen(3, 0);
+    ShowScreen(common::screen::kMidnight, 0);
     for (;;) {
       GetKey(kFilterLetters);
       const char key = Upper(InText);
       if (key == 'Y') break;
       if (key == 'N') {
-        ExitReason = 6;
+        ExitReason = exit_reason::kDeclinedTimeAdjustment;
         ExitGame();
       }
     }
   }
 
   if (DisplayMode != 1) {
-    ShowScreen(9, 0);
+    ShowScreen(common::screen::kColourQuestion, 0);
     for (;;) {
       GetKey(kFilterLetters);
       const char key = Upper(InText);
@@ -163,7 +164,7 @@ void DoorKit::StartUp() {
         break;
       }
       if (key == 'A') {
-        ExitReason = 5;
+        ExitReason = exit_reason::kAnsiAborted;
         ExitGame();
       }
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/config_file.h"
+#include "common/screen_numbers.h"
 #include "doorkit/door_kit.h"
 
 namespace lt::doorkit {
@@ -67,11 +68,11 @@ void DoorKit::CheckTime(int force, int no_warning) {
   ShownMinutes = MinutesLeft;
 
   if (SecondsLeft <= 0) {
-    ExitReason = 9;
+    ExitReason = exit_reason::kTimeLimitExceeded;
     // During start-up the end is only noted; the first check once the game
     // runs ends the visit.
     if (RunPhase == 2) {
-      ShowScreen(23, 1);
+      ShowScreen(common::screen::kTimeUp, 1);
       // The closing routine clears the screen at once: let the caller read
       // why the visit ends (a key cuts the pause short).
       TimeDelay(kTimeUpPause, -1);

@@ -2,15 +2,16 @@
 // help frame (screen 18), with a prompt between pages (19) and after the
 // last (20).
 
+#include "common/screen_numbers.h"
 #include "doorkit/door_kit.h"
 
 namespace lt::doorkit {
 
 namespace {
 
-constexpr int kHelpFrame = 18;
-constexpr int kNextPagePrompt = 19;
-constexpr int kLastPagePrompt = 20;
+constexpr int kHelpFrame = common::screen::kHelpFrame;
+constexpr int kNextPagePrompt = common::screen::kHelpMore;
+constexpr int kLastPagePrompt = common::screen::kHelpEnd;
 constexpr int kLettersAndDigits = 1;  // GetKey's filter: letters, digits, space
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include <string>
 
+#include "common/screen_numbers.h"
 #include "game/game.h"
 
 namespace lt::game {
@@ -31,11 +32,11 @@ constexpr int kGridTopRow = 10;
 constexpr int kGridBottomRow = 16;
 constexpr int kLeftColumn = 17;
 constexpr int kRightColumn = 63;
-constexpr int kBoardScreen = 37;
-constexpr int kCommandScreen = 38;
+constexpr int kBoardScreen = common::screen::kPuzzleBoard;
+constexpr int kCommandScreen = common::screen::kBoardCommands;
 constexpr int kCommandRow = 19;
 constexpr int kHelpPages = 9;
-constexpr int kFirstHelpScreen = 65;
+constexpr int kFirstHelpScreen = common::screen::kHelpThePuzzle;
 constexpr int kMonthScoreWidth = 17;
 
 // Where to go once the key loop is left.

@@ -2,6 +2,7 @@
 // board as it stands and ends the visit through the game-over prompt; No puts
 // the command line back and returns to the board.
 
+#include "common/screen_numbers.h"
 #include "game/game.h"
 
 namespace lt::game {
@@ -32,7 +33,7 @@ void Game::ConfirmQuitGame() {
   door.OutText.clear();
   door.PrintHere(-1, 0);
   door.ClearLine(19, 1, 19);
-  door.ShowScreen(38, 0);
+  door.ShowScreen(common::screen::kBoardCommands, 0);
 }
 
 }  // namespace lt::game

@@ -31,7 +31,6 @@ using platform::File;
 using platform::OpenMode;
 using platform::Share;
 
-constexpr int kReasonMaintenanceStuck = 99;
 constexpr int kLockWaits = 15;
 constexpr const char* kLockText = "Temp File For Multi-Node Maintenance.\r\n";
 
@@ -109,7 +108,7 @@ void Game::DailyCheck() {
       door.TimeDelay(1.0, 0);
       if (wait < kLockWaits && !platform::FileExists(tmp)) return;
     }
-    door.ExitReason = kReasonMaintenanceStuck;
+    door.ExitReason = doorkit::exit_reason::kMaintenanceStuck;
     door.ExitGame();
   }
 

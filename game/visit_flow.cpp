@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/config_file.h"
+#include "common/screen_numbers.h"
 #include "game/game.h"
 #include "platform/files.h"
 
@@ -14,18 +15,16 @@ namespace lt::game {
 
 namespace {
 
-// Exit reasons of a visit (the log's texts are the door kit's).
-constexpr int kReasonAlreadyPlayed = 2;
-constexpr int kReasonQuitBeforePlaying = 3;
-constexpr int kReasonNormalExit = 4;
-constexpr int kReasonCarrierDropped = 8;
-
 using doorkit::kFilterDigits;
 using doorkit::kFilterLetters;
 using doorkit::kFilterLettersDigits;
 
+// Reasons that end a visit before anything was played keep the records as
+// they were.
 bool UpdatesRecords(int reason) {
-  return reason != 2 && reason != 3 && reason != 5 && reason != 6;
+  using namespace doorkit::exit_reason;
+  return reason != kAlreadyPlayed && reason != kQuitBeforePlaying && reason != kAnsiAborted &&
+         reason != kDeclinedTimeAdjustment;
 }
 
 std::string Upper(std::string s) {
@@ -179,7 +178,7 @@ void Game::AfterGame() {
     SayYesNo(door, 15);
     if (!AskYesNo(door)) {
       if (ExtraVisit == -1) {
-        door.ExitReason = kReasonAlreadyPlayed;
+        door.ExitReason = doorkit::exit_reason::kAlreadyPlayed;
         door.ExitGame();
       }
       GameOver(0);
@@ -238,7 +237,7 @@ void Game::TitleMenu() {
       {12, 23, 20, 37, -1}, {12, 38, 20, 49, 1}, {12, 50, 20, 62, -1},
   };
   for (;;) {
-    door.ShowScreen(36, -1);
+    door.ShowScreen(common::screen::kOpeningMenu, -1);
     bool redraw = false;
     while (!redraw) {
       door.GetKey(kFilterLettersDigits);
@@ -273,7 +272,7 @@ void Game::ConfirmQuitBeforePlay() {
   Say(door, 15, 30, -1, -1, "Choose [Y]es or [N]o ");
   if (AskYesNo(door)) {
     ClearScreen(door);
-    door.ExitReason = kReasonQuitBeforePlaying;
+    door.ExitReason = doorkit::exit_reason::kQuitBeforePlaying;
     door.ExitGame();
   }
 }
@@ -296,7 +295,7 @@ void Game::ShowOnceADay() {
     Say(door, 16, 16, 14, 0, "And You Have No Missed Days Or Can't Play Ahead");
   }
   door.TimeDelay(5.0, -1);
-  door.ExitReason = kReasonAlreadyPlayed;
+  door.ExitReason = doorkit::exit_reason::kAlreadyPlayed;
   door.ExitGame();
 }
 
@@ -317,7 +316,7 @@ void Game::GameOver(int clear_row_18) {
   Say(door, -1, -1, 14, -1, "]o");
   if (AskYesNo(door)) ShowScoreBoard();
   ClearScreen(door);
-  door.ExitReason = kReasonNormalExit;
+  door.ExitReason = doorkit::exit_reason::kNormalExit;
   door.ExitGame();
 }
 
@@ -325,7 +324,7 @@ void Game::ExitGame() {
   if (!UpdatesRecords(door.ExitReason)) {
     ClearScreen(door);
   } else {
-    if (door.ExitReason != kReasonCarrierDropped) ClearScreen(door);
+    if (door.ExitReason != doorkit::exit_reason::kCarrierDropped) ClearScreen(door);
     Say(door, 1, 1, 14, 0, "Updating ");
     Say(door, -1, -1, 15, -1, "Records");
     Say(door, -1, -1, 14, -1, " & ");

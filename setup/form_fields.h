@@ -1,16 +1,18 @@
 #pragma once
 // The 13 fields of the setup form, field n being line n of LETRTIDE.CFG.
 // Each is edited at column 28 of its row; its help is library screen
-// 39 + n, drawn in the help area.
+// 39 + n (kHelpBbsName ..), drawn in the help area.
 
 #include <array>
 #include <cstdint>
+
+#include "common/screen_numbers.h"
 
 namespace lt::setup {
 
 inline constexpr int kFieldCount = 13;
 inline constexpr int kFieldColumn = 28;
-inline constexpr int kFormScreen = 39;
+inline constexpr int kFormScreen = common::screen::kSetupForm;
 
 struct FormField {
   int row;
@@ -23,19 +25,19 @@ struct FormField {
 
 // Fields 1..13 at [0..12].
 inline constexpr std::array<FormField, kFieldCount> kFormFields{{
-    {2, 40, false, false, 0x0F, 40},   //  1 BBS name
-    {3, 40, false, false, 0x0F, 41},   //  2 sysop name
-    {4, 1, false, true, 0x0F, 42},     //  3 multi-node Y/N
-    {5, 1, false, true, 0x0F, 43},     //  4 log Y/N
-    {6, 20, false, false, 0x0F, 44},   //  5 BBS type
-    {7, 12, false, true, 0x0F, 45},    //  6 drop file name
-    {8, 40, false, true, 0x0F, 46},    //  7 plain bulletin path
-    {9, 40, false, true, 0x0F, 47},    //  8 ANSI bulletin path
-    {10, 50, false, false, 0x0F, 48},  //  9 comment
-    {11, 20, false, true, 0x0F, 49},   // 10 node-number environment variable
-    {12, 40, false, true, 0x4F, 50},   // 11 node table directory
-    {14, 2, true, false, 0x0F, 51},    // 12 extra days per day
-    {15, 2, true, false, 0x0F, 52},    // 13 play-ahead day
+    {2, 40, false, false, 0x0F, common::screen::kHelpBbsName},   //  1 BBS name
+    {3, 40, false, false, 0x0F, common::screen::kHelpSysop},   //  2 sysop name
+    {4, 1, false, true, 0x0F, common::screen::kHelpMultinode},     //  3 multi-node Y/N
+    {5, 1, false, true, 0x0F, common::screen::kHelpLog},     //  4 log Y/N
+    {6, 20, false, false, 0x0F, common::screen::kHelpBbsType},   //  5 BBS type
+    {7, 12, false, true, 0x0F, common::screen::kHelpDropFile},    //  6 drop file name
+    {8, 40, false, true, 0x0F, common::screen::kHelpPlainBulletin},    //  7 plain bulletin path
+    {9, 40, false, true, 0x0F, common::screen::kHelpAnsiBulletin},    //  8 ANSI bulletin path
+    {10, 50, false, false, 0x0F, common::screen::kHelpComment},  //  9 comment
+    {11, 20, false, true, 0x0F, common::screen::kHelpNodeVariable},   // 10 node-number environment variable
+    {12, 40, false, true, 0x4F, common::screen::kHelpNodeTable},   // 11 node table directory
+    {14, 2, true, false, 0x0F, common::screen::kHelpExtraDays},    // 12 extra days per day
+    {15, 2, true, false, 0x0F, common::screen::kHelpAheadDay},    // 13 play-ahead day
 }};
 
 inline const FormField& Field(int n) { return kFormFields[static_cast<std::size_t>(n - 1)]; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/config_file.h"
+#include "common/screen_numbers.h"
 #include "platform/basic_error.h"
 #include "platform/files.h"
 #include "setup/presets.h"
@@ -13,9 +14,9 @@ namespace lt::setup {
 namespace {
 
 constexpr char kBar = '\xB3';  // │
-constexpr int kFrameScreen = 56;
-constexpr int kBrowseHelp = 57;
-constexpr int kPortHelp = 58;
+constexpr int kFrameScreen = common::screen::kNodeTableFrame;
+constexpr int kBrowseHelp = common::screen::kNodeTableHelp;
+constexpr int kPortHelp = common::screen::kNodePortHelp;  // then IRQ and directory
 
 std::string Fit(std::string_view s, std::size_t width) {
   std::string out(s.substr(0, width));

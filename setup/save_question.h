@@ -3,13 +3,14 @@
 // writing ("N"), or go back to the form (Esc). Other keys are not answers.
 
 #include "common/config_file.h"
+#include "common/screen_numbers.h"
 #include "setup/setup_console.h"
 
 namespace lt::setup {
 
-inline constexpr int kSaveQuestionScreen = 63;
-inline constexpr int kWritingScreen = 64;
-inline constexpr int kLastScreen = 61;
+inline constexpr int kSaveQuestionScreen = common::screen::kSaveQuestion;
+inline constexpr int kWritingScreen = common::screen::kWriting;
+inline constexpr int kLastScreen = common::screen::kSetupDone;
 
 // "Y": the 13 fields trimmed and written (field 4 as LOG / NOLOG), the written
 // note, a pause of 54 ticks, screen 61 on a cleared screen, and the end of the

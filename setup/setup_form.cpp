@@ -1,6 +1,7 @@
 #include "setup/setup_form.h"
 
 #include "common/node_table.h"
+#include "common/screen_numbers.h"
 #include "platform/basic_error.h"
 #include "platform/files.h"
 #include "setup/form_fields.h"
@@ -13,9 +14,9 @@ namespace lt::setup {
 
 namespace {
 
-constexpr int kCreateTableScreen = 54;
-constexpr int kDorinfoNoteScreen = 55;
-constexpr int kBadDirectoryScreen = 62;
+constexpr int kCreateTableScreen = common::screen::kCreateNodeTable;
+constexpr int kDorinfoNoteScreen = common::screen::kDorinfoNote;
+constexpr int kBadDirectoryScreen = common::screen::kBadNodeDirectory;
 constexpr int kBoxTop = 13, kBoxLeft = 28, kBoxBottom = 17, kBoxRight = 65;
 
 std::string Fit(std::string_view s, int width) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/screen_library.h"
+#include "common/screen_numbers.h"
 #include "common/screen_text.h"
 #include "platform/cp437.h"
 
@@ -568,7 +569,8 @@ std::string_view ColourName(int colour) {
 }
 
 ScreenProgram ProgramOfScreen(int number) {
-  return number >= 39 && number <= 64 ? ScreenProgram::kSetup : ScreenProgram::kDoor;
+  return number >= common::screen::kFirstSetupScreen && number <= common::screen::kLastSetupScreen
+             ? ScreenProgram::kSetup : ScreenProgram::kDoor;
 }
 
 int ScreenNumberFromFileName(std::string_view path) {
