@@ -1,0 +1,19 @@
+#pragma once
+// LT_EDIT's questions and messages, in the help area of its screens: a
+// question on rows 18-19 above the answers of screen 93, a message on its own
+// with "Press a key." Both wait for one key.
+
+#include <string>
+
+#include "setup/setup_console.h"
+
+namespace lt::editor {
+
+// True only for "Y" or "y"; every other key is no.
+bool Confirm(setup::SetupConsole& console, const std::string& line1,
+             const std::string& line2 = {});
+
+// Shows the message (up to two lines of 74 characters) and waits for a key.
+void Tell(setup::SetupConsole& console, const std::string& line1, const std::string& line2 = {});
+
+}  // namespace lt::editor
