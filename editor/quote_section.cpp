@@ -1,0 +1,390 @@
+// The quotation list, view, additions and changes.
+
+#include "editor/quote_section.h"
+
+#include <cstdio>
+
+#include "common/config_file.h"
+#include "common/quote_layout.h"
+#include "common/quote_record.h"
+#include "editor/data_files.h"
+#include "editor/edit_screens.h"
+#include "editor/file_change.h"
+#include "editor/list_window.h"
+#include "editor/prompts.h"
+#include "editor/quote_records.h"
+#include "editor/shown_text.h"
+#include "platform/files.h"
+#include "setup/setup_keys.h"
+
+namespace lt::editor {
+
+namespace {
+
+using common::kQuoteRecordSize;
+using common::QuoteRecord;
+
+constexpr std::uint8_t kState = 0x0B;
+constexpr std::uint8_t kValue = 0x0F;
+constexpr std::uint8_t kPoolLetter = 0x0E;
+constexpr std::uint8_t kGridLetter = 0x0F;
+constexpr std::uint8_t kBlock = 0x08;
+constexpr std::uint8_t kRefused = 0x0C;
+constexpr int kCellColumn = 17;
+constexpr int kViewPoolTop = 6, kViewGridTop = 12, kViewMarks = 16;
+constexpr int kAddPoolTop = 7, kAddGridTop = 12, kAddMarks = 16;
+constexpr int kTextWidth = 56, kAuthorWidth = 30, kFieldColumn = 22;
+
+std::string Padded(std::string s, std::size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+int Upper(int k) { return k >= 'a' && k <= 'z' ? k - 32 : k; }
+
+std::string MarksText(const QuoteMarks& m) {
+  return "Fills " + std::to_string(m.rows) + " of 4 rows; " + std::to_string(m.SharedPercent()) +
+         " % of its letters (" + std::to_string(m.shared) + " of " + std::to_string(m.letters) +
+         ") share their column.";
+}
+
+}  // namespace
+
+QuoteSection::QuoteSection(setup::SetupConsole& console, platform::Waiter& waiter)
+    : console_(console), waiter_(waiter), editor_(console), rng_(std::random_device{}()) {}
+
+std::string QuoteSection::RecordBytes(int number) const {
+  return bytes_.substr(static_cast<std::size_t>(number - 1) * kQuoteRecordSize, kQuoteRecordSize);
+}
+
+bool QuoteSection::Load() {
+  const FileRead read = ReadWholeFile(kQuoteFile, waiter_);
+  bytes_.clear();
+  if (read.status == FileRead::Status::kInUse) {
+    Tell(console_, std::string(kQuoteFile) + " is in use by another node at the moment.",
+         "Try again in a moment.");
+    return false;
+  }
+  if (read.status == FileRead::Status::kFailed) {
+    Tell(console_, std::string(kQuoteFile) + " cannot be read:", read.error);
+    return false;
+  }
+  bytes_ = read.bytes;
+  count_ = static_cast<int>(bytes_.size() / kQuoteRecordSize);
+  damaged_.assign(static_cast<std::size_t>(count_), false);
+  int bad = 0;
+  for (int n = 1; n <= count_; ++n) {
+    const bool broken = !common::CheckQuoteRecord(common::DecodeQuoteRecord(RecordBytes(n))).empty();
+    damaged_[static_cast<std::size_t>(n - 1)] = broken;
+    bad += broken ? 1 : 0;
+  }
+  if (read.status == FileRead::Status::kMissing) {
+    state_ = std::string(kQuoteFile) + " not found: A adds the first quotation.";
+    return true;
+  }
+  state_ = std::string(kQuoteFile) + ": " + std::to_string(count_) + " records";
+  if (bad > 0) state_ += ", " + std::to_string(bad) + " unplayable (!)";
+  if (bytes_.size() % kQuoteRecordSize != 0) {
+    state_ += "; damaged: " + std::to_string(bytes_.size() % kQuoteRecordSize) + " stray bytes at the end";
+  }
+  if (count_ < common::kMinQuoteRecords) state_ += "; the door needs 31";
+  state_ += ".";
+  return true;
+}
+
+std::string QuoteSection::Line(int index) const {
+  const QuoteRecord r = common::DecodeQuoteRecord(RecordBytes(index + 1));
+  char number[8];
+  std::snprintf(number, sizeof number, "%4d", (index + 1) % 10000);
+  std::string line = std::string(damaged_[static_cast<std::size_t>(index)] ? "!" : " ") + number +
+                     " \xB3 " + ShownField(r.text, 30) + " \xB3 " +
+                     ShownField(common::ReadBackQuotation(r.solution), 35);
+  return line;
+}
+
+void QuoteSection::DrawList() {
+  console_.ShowScreen(screen::kQuoteList, true);
+  console_.ShowHelp(screen::kQuoteListHelp);
+  console_.PrintAt(kStateRow, 3, Padded(done_.empty() ? state_ : done_ + " " + state_, 76), kState);
+}
+
+void QuoteSection::Run() {
+  if (!Load()) return;
+  ListWindow list(console_, [this](int i) { return Line(i); });
+  auto redraw = [&] {
+    DrawList();
+    list.SetCount(count_);
+    list.Draw();
+  };
+  redraw();
+  for (;;) {
+    const int k = console_.ReadKey();
+    if (list.Move(k)) continue;
+    if (k == setup::key::kEsc) return;
+    const int number = list.selected() + 1;
+    bool changed = false;
+    if (Upper(k) == 'A') {
+      changed = Add();
+      if (changed) {
+        if (!Load()) return;
+        list.SetCount(count_);
+        list.Select(count_ - 1);
+      }
+    } else if (Upper(k) == 'K') {
+      Check();
+    } else if (count_ == 0) {
+      continue;
+    } else if (k == setup::key::kEnter) {
+      View(number);
+    } else if (Upper(k) == 'D') {
+      changed = Delete(number);
+    } else if (Upper(k) == 'M') {
+      changed = Move(number);
+    } else if (Upper(k) == 'S') {
+      changed = Scramble(number);
+    } else {
+      continue;
+    }
+    if (changed && !Load()) return;
+    redraw();
+    done_.clear();
+  }
+}
+
+void QuoteSection::DrawCells(int top, const std::string& cells, std::uint8_t letter_attr,
+                             bool pool) {
+  for (int r = 0; r < common::kGridRows; ++r) {
+    for (int c = 0; c < common::kGridColumns; ++c) {
+      const char ch = cells[static_cast<std::size_t>(r * common::kGridColumns + c)];
+      const bool letter = ch >= 'A' && ch <= 'Z';
+      const bool block = ch == common::kBlockCell;
+      // The board shows a pool place without a letter empty.
+      const char shown = letter ? ch : block ? (pool ? ' ' : ch) : '?';
+      console_.PrintAt(top + r, kCellColumn + 2 * c, std::string(1, shown),
+                       letter ? letter_attr : block ? kBlock : kRefused);
+    }
+  }
+}
+
+void QuoteSection::View(int number) {
+  const QuoteRecord r = common::DecodeQuoteRecord(RecordBytes(number));
+  console_.ShowScreen(screen::kQuoteView, true);
+  console_.ShowHelp(screen::kQuoteViewHelp);
+  console_.PrintAt(3, 3,
+                   "Record " + std::to_string(number) + " of " + std::to_string(count_) + ": " +
+                       ShownTrimmed(r.text),
+                   kValue);
+  DrawCells(kViewPoolTop, r.pool, kPoolLetter, true);
+  DrawCells(kViewGridTop, r.solution, kGridLetter, false);
+  const std::vector<common::QuoteProblem> problems = common::CheckQuoteRecord(r, number);
+  if (problems.empty()) {
+    console_.PrintAt(kViewMarks, 3, MarksText(MarksOf(r.solution)), 0x07);
+  } else {
+    console_.PrintAt(kViewMarks, 3,
+                     Padded("Unplayable: " + common::FormatQuoteProblem(problems.front()), 76)
+                         .substr(0, 76),
+                     kRefused);
+  }
+  console_.ReadKey();
+}
+
+bool QuoteSection::MaintenanceIdle() {
+  if (!platform::FileExists(kMaintenanceLock)) return true;
+  Tell(console_, "A node is running the daily check or the month's roll-over (LETRTIDE.TMP),",
+       "which shuffles LETRTIDE.QTS: nothing was changed. Try again in a moment.");
+  return false;
+}
+
+bool QuoteSection::Write(const std::function<std::optional<std::string>(const std::string&)>& change,
+                         const std::string& done, bool create) {
+  if (!MaintenanceIdle()) return false;
+  const ChangeResult result = ChangeFile(kQuoteFile, waiter_, change, create);
+  if (result.status == ChangeStatus::kDone) {
+    done_ = done;
+    return true;
+  }
+  if (result.status == ChangeStatus::kUnchanged) {
+    Tell(console_, "That record is no longer in " + std::string(kQuoteFile) +
+                       " as shown (the month's shuffle ran meanwhile):",
+         "nothing was changed.");
+  } else {
+    Tell(console_, DescribeChange(result, kQuoteFile));
+  }
+  return false;
+}
+
+bool QuoteSection::Add() {
+  console_.ShowScreen(screen::kQuoteAdd, true);
+  console_.ShowHelp(screen::kQuoteAddHelp);
+  std::string fields[3] = {std::string(kTextWidth, ' '), std::string(kTextWidth, ' '),
+                           std::string(kAuthorWidth, ' ')};
+  const int widths[3] = {kTextWidth, kTextWidth, kAuthorWidth};
+  int field = 0;
+  int k = 0;
+  for (;;) {
+    int length = 0;
+    fields[field] = editor_.Edit(Padded(fields[field], static_cast<std::size_t>(widths[field])),
+                                 length, k,
+                                 setup::FieldStyle{false, false, kValue, setup::kEditingColour,
+                                                   3 + field, kFieldColumn});
+    if (k == setup::key::kEsc) return false;
+    if (k == setup::key::kUp) {
+      field = (field + 2) % 3;
+      k = 0;
+      continue;
+    }
+    if (field == 0 && k >= 32) {
+      // The first line is full: the quotation goes on in the second.
+      field = 1;
+      k = 0;
+      continue;
+    }
+    if (k != setup::key::kEnter && k != setup::key::kDown) {
+      k = setup::kResume;  // any other key: the same line again, where it was left
+      continue;
+    }
+    k = 0;
+    if (field < 2) {
+      ++field;
+      continue;
+    }
+
+    // The author's line is done: lay the quotation out as the builder does.
+    const std::string text =
+        common::TrimBlanks(common::TrimBlanks(fields[0]) + " " + common::TrimBlanks(fields[1]));
+    const QuoteBuild build = BuildQuotation(text, common::TrimBlanks(fields[2]), rng_);
+    console_.ClearArea(kAddPoolTop, 3, kAddMarks, 78);
+    console_.PrintAt(kAddPoolTop, 3, "Pool:", 0x03);
+    console_.PrintAt(kAddGridTop, 3, "Solved:", 0x03);
+    if (build.record) {
+      DrawCells(kAddPoolTop, build.record->pool, kPoolLetter, true);
+      DrawCells(kAddGridTop, build.record->solution, kGridLetter, false);
+      console_.PrintAt(kAddMarks, 3, MarksText(build.marks), 0x07);
+      const int number = count_ + 1;
+      const bool yes = Confirm(console_, "Add this quotation as record " + std::to_string(number) +
+                                             " of " + kQuoteFile + "?",
+                               "No: you may change it and lay it out again.");
+      if (yes) {
+        const QuoteRecord record = *build.record;
+        if (Write([&](const std::string& b) { return AppendQuote(b, record); },
+                  "Record " + std::to_string(number) + " added.", true)) {
+          return true;
+        }
+      }
+    } else {
+      console_.PrintAt(kAddMarks, 3, Padded("Refused: " + build.refusal, 76).substr(0, 76),
+                       kRefused);
+      Tell(console_, "The builder refuses this quotation: nothing was saved.",
+           "Change it and press Enter on the author's line again, or Esc to leave.");
+    }
+    console_.ShowHelp(screen::kQuoteAddHelp);
+    field = 0;
+  }
+}
+
+bool QuoteSection::Delete(int number) {
+  const std::string seen = RecordBytes(number);
+  const QuoteRecord r = common::DecodeQuoteRecord(seen);
+  std::string second = "The records after it move up by one.";
+  if (count_ - 1 < common::kMinQuoteRecords) {
+    second += " The file then holds " + std::to_string(count_ - 1) + ": the door needs 31.";
+  }
+  if (!Confirm(console_,
+               "Delete record " + std::to_string(number) + " (" + ShownTrimmed(r.text) + ": " +
+                   ShownTrimmed(common::ReadBackQuotation(r.solution)).substr(0, 30) + ")?",
+               second)) {
+    return false;
+  }
+  return Write([&](const std::string& b) { return DeleteQuote(b, number, seen); },
+               "Record " + std::to_string(number) + " deleted.");
+}
+
+bool QuoteSection::Move(int number) {
+  const std::string seen = RecordBytes(number);
+  console_.ClearHelpArea();
+  console_.PrintAt(setup::kHelpTop, setup::kHelpLeft,
+                   "Move record " + std::to_string(number) + " to number (1 to " +
+                       std::to_string(count_) + "):",
+                   0x0E);
+  console_.PrintAt(setup::kHelpTop + 3, setup::kHelpLeft, "Enter  move it there     Esc  leave it where it is", 0x07);
+  int length = 0;
+  int k = 0;
+  const std::string typed = editor_.Edit(
+      std::string(5, ' '), length, k,
+      setup::FieldStyle{true, false, kValue, setup::kEditingColour, setup::kHelpTop + 1, setup::kHelpLeft});
+  if (k != setup::key::kEnter) return false;
+  const std::string digits = common::TrimBlanks(typed);
+  const bool all_digits = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+  const int to = all_digits && digits.size() <= 5 ? std::stoi(digits) : 0;
+  if (to < 1 || to > count_) {
+    Tell(console_, "There is no record number " + digits + ": nothing was changed.");
+    return false;
+  }
+  if (to == number) return false;
+  if (!Confirm(console_, "Move record " + std::to_string(number) + " to number " + std::to_string(to) + "?",
+               "The records in between move by one.")) {
+    return false;
+  }
+  return Write([&](const std::string& b) { return MoveQuote(b, number, seen, to); },
+               "Record " + std::to_string(number) + " is now record " + std::to_string(to) + ".");
+}
+
+bool QuoteSection::Scramble(int number) {
+  const std::string seen = RecordBytes(number);
+  QuoteRecord check = common::DecodeQuoteRecord(seen);
+  check.pool = common::ScramblePool(check.solution, rng_);
+  if (!common::CheckQuoteRecord(check).empty()) {
+    Tell(console_, "Record " + std::to_string(number) + "'s solution is damaged: a new pool would not",
+         "make it playable. Delete it and add the quotation again. Nothing was changed.");
+    return false;
+  }
+  if (!Confirm(console_, "Scramble the pool of record " + std::to_string(number) + " again?")) {
+    return false;
+  }
+  return Write([&](const std::string& b) { return ScrambleQuoteAgain(b, number, seen, rng_); },
+               "Record " + std::to_string(number) + " has a new pool.");
+}
+
+void QuoteSection::Check() {
+  std::vector<std::string> lines;
+  int below = 0;
+  for (int n = 1; n <= count_; ++n) {
+    const QuoteRecord r = common::DecodeQuoteRecord(RecordBytes(n));
+    const std::vector<common::QuoteProblem> problems = common::CheckQuoteRecord(r, n);
+    for (const common::QuoteProblem& p : problems) lines.push_back(common::FormatQuoteProblem(p));
+    if (problems.empty()) {
+      const QuoteMarks m = MarksOf(r.solution);
+      if (!m.Pass()) {
+        ++below;
+        lines.push_back("record " + std::to_string(n) + ": below the marks: " + MarksText(m));
+      }
+    }
+  }
+  if (bytes_.size() % kQuoteRecordSize != 0) {
+    lines.push_back(std::to_string(bytes_.size() % kQuoteRecordSize) +
+                    " bytes at the end are no whole record");
+  }
+  if (count_ < common::kMinQuoteRecords) {
+    lines.push_back(std::to_string(count_) + " records: the door needs 31, one for every day of a month");
+  }
+  console_.ShowScreen(screen::kQuoteList, true);
+  const std::string summary = std::string(kQuoteFile) + ": " + std::to_string(count_) + " records, " +
+                              (lines.empty() ? std::string("no problems.")
+                                             : std::to_string(lines.size()) + " finding(s), " +
+                                                   std::to_string(below) + " below the marks.");
+  console_.PrintAt(kStateRow, 3, Padded(summary, 76), kState);
+  ListWindow list(console_, [&](int i) { return " " + lines[static_cast<std::size_t>(i)]; });
+  list.SetCount(static_cast<int>(lines.size()));
+  list.Draw();
+  console_.ClearHelpArea();
+  console_.PrintAt(setup::kHelpTop, setup::kHelpLeft, "CHECK: what the door relies on, and the marks of a good puzzle", 0x0E);
+  console_.PrintAt(setup::kHelpTop + 1, setup::kHelpLeft, "(at least 3 rows, at least 90 % of the letters in columns of two or more).", 0x07);
+  console_.PrintAt(setup::kHelpTop + 3, setup::kHelpLeft, "\x18 \x19 PgUp PgDn Home End  scroll     Esc  back to the list", 0x07);
+  for (;;) {
+    const int k = console_.ReadKey();
+    if (k == setup::key::kEsc) return;
+    list.Move(k);
+  }
+}
+
+}  // namespace lt::editor
