@@ -10,13 +10,9 @@ namespace lt::editor {
 
 namespace {
 
-using common::kGridColumns;
-using common::kGridRows;
 using common::kQuoteRecordSize;
 
 constexpr int kScrambleTries = 20;
-
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 std::size_t Offset(int number) { return static_cast<std::size_t>(number - 1) * kQuoteRecordSize; }
 
@@ -25,24 +21,6 @@ int WholeRecords(std::string_view file_bytes) {
 }
 
 }  // namespace
-
-QuoteMarks MarksOf(std::string_view solution) {
-  QuoteMarks marks;
-  for (int r = 0; r < kGridRows; ++r) {
-    bool any = false;
-    for (int c = 0; c < kGridColumns; ++c) any = any || IsLetter(solution[static_cast<std::size_t>(r * kGridColumns + c)]);
-    if (any) ++marks.rows;
-  }
-  for (int c = 0; c < kGridColumns; ++c) {
-    int in_column = 0;
-    for (int r = 0; r < kGridRows; ++r) {
-      if (IsLetter(solution[static_cast<std::size_t>(r * kGridColumns + c)])) ++in_column;
-    }
-    marks.letters += in_column;
-    if (in_column >= 2) marks.shared += in_column;
-  }
-  return marks;
-}
 
 QuoteBuild BuildQuotation(std::string_view text, std::string_view author, std::mt19937& rng) {
   QuoteBuild build;
@@ -66,17 +44,15 @@ QuoteBuild BuildQuotation(std::string_view text, std::string_view author, std::m
     build.refusal = e.what();
     return build;
   }
-  build.marks = MarksOf(record.solution);
+  build.marks = common::MeasureQuoteGrid(record.solution);
   const std::vector<common::QuoteProblem> problems = common::CheckQuoteRecord(record);
   if (!problems.empty()) {
     build.refusal = common::FormatQuoteProblem(problems.front());
     return build;
   }
-  if (!build.marks.Pass()) {
-    build.refusal = build.marks.rows < 3
-                        ? "it fills " + std::to_string(build.marks.rows) + " row(s) of the grid; a puzzle needs 3"
-                        : std::to_string(build.marks.SharedPercent()) +
-                              " % of its letters share their column; a puzzle needs 90 %";
+  const std::vector<std::string> below = common::QuoteMarkReasons(record.solution);
+  if (!below.empty()) {
+    build.refusal = below.front();
     return build;
   }
   build.record = record;

@@ -17,35 +17,21 @@
 #include <string>
 #include <string_view>
 
+#include "common/quote_marks.h"
 #include "common/quote_record.h"
 
 namespace lt::editor {
-
-// How well a laid-out quotation plays: the rows it fills, and how many of its
-// letters share their grid column with another letter (a letter alone in its
-// column needs no thought). A record passes with at least three rows and at
-// least 90 % of its letters in columns of two or more.
-struct QuoteMarks {
-  int rows = 0;
-  int letters = 0;
-  int shared = 0;  // letters in columns of two or more letters
-  bool Pass() const { return rows >= 3 && shared * 10 >= letters * 9; }
-  // The share of `shared` in whole percent, rounded down.
-  int SharedPercent() const { return letters == 0 ? 0 : shared * 100 / letters; }
-};
-
-QuoteMarks MarksOf(std::string_view solution);
 
 // What the builder makes of a typed quotation and author.
 struct QuoteBuild {
   std::optional<common::QuoteRecord> record;  // nothing when refused
   std::string refusal;                        // why it was refused
-  QuoteMarks marks;                           // of the layout, when there is one
+  common::QuoteMeasure marks;                 // of the layout, when there is one
 };
 
 // Lays out and scrambles as the quote builder does (common/quote_layout.h),
-// with its refusals, then refuses a record the game could not play or that
-// falls below the marks.
+// with its refusals, and refuses, as the builder does, a record below the
+// marks of common/quote_marks.h or one the game could not play.
 QuoteBuild BuildQuotation(std::string_view text, std::string_view author, std::mt19937& rng);
 
 // The record number holding `seen`, preferring `number`; 0 when none does.

@@ -6,6 +6,7 @@
 
 #include "common/config_file.h"
 #include "common/quote_layout.h"
+#include "common/quote_marks.h"
 #include "common/quote_record.h"
 #include "editor/data_files.h"
 #include "editor/edit_screens.h"
@@ -42,10 +43,11 @@ std::string Padded(std::string s, std::size_t width) {
 
 int Upper(int k) { return k >= 'a' && k <= 'z' ? k - 32 : k; }
 
-std::string MarksText(const QuoteMarks& m) {
-  return "Fills " + std::to_string(m.rows) + " of 4 rows; " + std::to_string(m.SharedPercent()) +
-         " % of its letters (" + std::to_string(m.shared) + " of " + std::to_string(m.letters) +
-         ") share their column.";
+std::string MarksText(const common::QuoteMeasure& m) {
+  const int percent = m.letters == 0 ? 0 : m.shared_letters * 100 / m.letters;
+  return "Fills " + std::to_string(m.rows_used) + " of 4 rows; " + std::to_string(percent) +
+         " % of its letters (" + std::to_string(m.shared_letters) + " of " +
+         std::to_string(m.letters) + ") share their column.";
 }
 
 }  // namespace
@@ -178,7 +180,7 @@ void QuoteSection::View(int number) {
   DrawCells(kViewGridTop, r.solution, kGridLetter, false);
   const std::vector<common::QuoteProblem> problems = common::CheckQuoteRecord(r, number);
   if (problems.empty()) {
-    console_.PrintAt(kViewMarks, 3, MarksText(MarksOf(r.solution)), 0x07);
+    console_.PrintAt(kViewMarks, 3, MarksText(common::MeasureQuoteGrid(r.solution)), 0x07);
   } else {
     console_.PrintAt(kViewMarks, 3,
                      Padded("Unplayable: " + common::FormatQuoteProblem(problems.front()), 76)
@@ -353,10 +355,10 @@ void QuoteSection::Check() {
     const std::vector<common::QuoteProblem> problems = common::CheckQuoteRecord(r, n);
     for (const common::QuoteProblem& p : problems) lines.push_back(common::FormatQuoteProblem(p));
     if (problems.empty()) {
-      const QuoteMarks m = MarksOf(r.solution);
-      if (!m.Pass()) {
-        ++below;
-        lines.push_back("record " + std::to_string(n) + ": below the marks: " + MarksText(m));
+      const std::vector<std::string> reasons = common::QuoteMarkReasons(r.solution);
+      if (!reasons.empty()) ++below;
+      for (const std::string& reason : reasons) {
+        lines.push_back("record " + std::to_string(n) + ", below the marks: " + reason);
       }
     }
   }
