@@ -111,6 +111,33 @@ TEST_F(ScoringTest, APerfectGameCountsAndTheMonthTotalStaysInItsField) {
   EXPECT_EQ(g.Player.PerfectGames, 2);
 }
 
+// A perfect grid of 80 letters with 0 to 6 take-backs: each bound of the
+// bonus table, and only the game without any counts as perfect.
+TEST_F(ScoringTest, ThePerfectGridBonusFallsWithEveryBoundOfTakeBacks) {
+  struct Case {
+    int misses;
+    int bonus;
+  };
+  const Case cases[] = {{0, 1000}, {1, 500}, {2, 500}, {3, 300}, {4, 300}, {5, 100}, {6, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.misses);
+    SetGrid(80, 80, 0, c.misses);
+    g.Player.MonthScore = 12345;
+    g.Player.PerfectGames = 4;
+    script = {" "};
+    g.ScorePuzzle(-1);
+    const int score = 8000 - 250 * c.misses + c.bonus;
+    EXPECT_EQ(g.Player.MonthScore, 12345 + score);
+    EXPECT_EQ(g.Player.PerfectGames, c.misses == 0 ? 5 : 4);
+    const std::string shown = Text(t.screen, 19, 1, 80);
+    EXPECT_NE(shown.find(" / " + std::to_string(250 * c.misses) + " Subtracted For " +
+                         std::to_string(c.misses) + " Misses And 0 Mistakes / " +
+                         std::to_string(c.bonus) + " Bonus."),
+              std::string::npos)
+        << shown;
+  }
+}
+
 TEST_F(ScoringTest, TheInterimCheckShowsTheCountsForFifteenSecondsAndChangesNothing) {
   SetGrid(80, 0, 0, 0);
   const double start = t.clock.Timeline();
