@@ -58,6 +58,7 @@
 #include "platform/ansi_console.h"
 #include "platform/cp437.h"
 #include "platform/text_screen.h"
+#include "tests/support/faketime.h"
 
 namespace lt::e2e {
 
@@ -65,18 +66,8 @@ namespace lt::e2e {
 inline std::string DoorProgram() { return std::string(LT_BIN_DIR) + "/LETRTIDE"; }
 #endif
 
-// The faketime preload library (the faketime program would stand between the
-// test and the door as a parent process of its own).
-inline std::string FaketimeLibrary() {
-  for (const char* p : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                        "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
-                        "/usr/lib/faketime/libfaketime.so.1", "/usr/local/lib/faketime/libfaketime.so.1",
-                        "/usr/lib64/faketime/libfaketime.so.1"}) {
-    if (::access(p, R_OK) == 0) return p;
-  }
-  return {};
-}
-inline bool HaveFaketime() { return !FaketimeLibrary().empty(); }
+using test::FaketimeLibrary;
+using test::HaveFaketime;
 
 // The terminfo entry of the sysop's terminal, compiled once per process into
 // a directory of its own. Returns that directory ("" when tic failed).

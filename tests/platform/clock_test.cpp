@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "tests/support/faketime.h"
 
 namespace lt::platform {
 namespace {
@@ -53,22 +57,32 @@ TEST(SystemClockTest, DISABLED_FaketimeProbe) {
 }
 
 TEST(SystemClockTest, FollowsAShiftedWallClock) {
-  if (std::system("command -v faketime >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "faketime not installed";
-  }
+  const std::string library = test::FaketimeLibrary();
+  if (library.empty()) GTEST_SKIP() << "faketime not installed";
   char self[4096];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
   self[n] = '\0';
+  char out[] = "/tmp/lt-faketime-probe-XXXXXX";
+  const int fd = ::mkstemp(out);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
   const std::string cmd =
-      "ASAN_OPTIONS=verify_asan_link_order=0 "
-      "faketime -f '@2026-03-31 23:59:30' '" +
-      std::string(self) +
+      "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" + library +
+      "' FAKETIME='@2026-03-31 23:59:30' '" + std::string(self) +
       "' --gtest_also_run_disabled_tests "
-      "--gtest_filter=SystemClockTest.DISABLED_FaketimeProbe >/dev/null 2>&1";
+      "--gtest_filter=SystemClockTest.DISABLED_FaketimeProbe >'" + out + "' 2>&1";
   const int status = std::system(cmd.c_str());
+  std::ifstream in(out);
+  const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ::unlink(out);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << report;
+  // A filter that matches nothing passes too: the probe itself must have run
+  // and passed, and nothing else with it.
+  EXPECT_NE(report.find("[       OK ] SystemClockTest.DISABLED_FaketimeProbe"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("[  PASSED  ] 1 test."), std::string::npos) << report;
 }
 
 TEST(TimeFormatTest, TruncatesToTheSecondAndWrapsTheDay) {
