@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -120,56 +121,88 @@ TEST(ErrnoToBasicTest, MapsErrnoOntoTheTrapsCodes) {
 TEST_F(FilesTest, FailuresCarryTheTrapsCodes) {
   Put("DATA.TXT", "abc");
   MakeDir("SUB");
-  const bool root = ::geteuid() == 0;  // root passes every permission check
-  if (!root) {
-    Put("LOCKED.DAT", "x");
-    ::chmod(P("LOCKED.DAT").c_str(), 0);
-    MakeDir("RO");
-    ::chmod(P("RO").c_str(), 0555);
-  }
   struct Case {
     const char* what;
     std::function<void()> call;
     int code;
-    bool needs_non_root;
   } cases[] = {
-      {"missing file", [&] { File::Open(P("NONE.DAT"), OpenMode::kRead); }, 53, false},
-      {"missing directory", [&] { File::Open(P("NODIR/X.DAT"), OpenMode::kRead); }, 76, false},
-      {"missing directory on create", [&] { File::Open(P("NODIR/X.DAT"), OpenMode::kCreate); }, 76,
-       false},
-      {"file as directory", [&] { File::Open(P("DATA.TXT/X.DAT"), OpenMode::kRead); }, 76, false},
-      {"empty name", [&] { File::Open("", OpenMode::kRead); }, 64, false},
-      {"name with NUL", [&] { File::Open(P(std::string("DATA.TXT\0X", 10)), OpenMode::kRead); }, 64,
-       false},
-      {"name too long", [&] { File::Open(P(std::string(300, 'A')), OpenMode::kCreate); }, 64,
-       false},
-      {"directory read", [&] { File::Open(P("SUB"), OpenMode::kRead); }, 64, false},
-      {"directory write", [&] { File::Open(P("SUB"), OpenMode::kReadWrite); }, 64, false},
-      {"trailing slash", [&] { File::Open(P("SUB/"), OpenMode::kCreate); }, 64, false},
-      {"create new over existing", [&] { File::Open(P("data.txt"), OpenMode::kCreateNew); }, 70,
-       false},
-      {"read past end", [&] { File::Open(P("DATA.TXT"), OpenMode::kRead).ReadExact(1, 3); }, 62,
-       false},
+      {"missing file", [&] { File::Open(P("NONE.DAT"), OpenMode::kRead); }, 53},
+      {"missing directory", [&] { File::Open(P("NODIR/X.DAT"), OpenMode::kRead); }, 76},
+      {"missing directory on create", [&] { File::Open(P("NODIR/X.DAT"), OpenMode::kCreate); }, 76},
+      {"file as directory", [&] { File::Open(P("DATA.TXT/X.DAT"), OpenMode::kRead); }, 76},
+      {"empty name", [&] { File::Open("", OpenMode::kRead); }, 64},
+      {"name with NUL", [&] { File::Open(P(std::string("DATA.TXT\0X", 10)), OpenMode::kRead); }, 64},
+      {"name too long", [&] { File::Open(P(std::string(300, 'A')), OpenMode::kCreate); }, 64},
+      {"directory read", [&] { File::Open(P("SUB"), OpenMode::kRead); }, 64},
+      {"directory write", [&] { File::Open(P("SUB"), OpenMode::kReadWrite); }, 64},
+      {"trailing slash", [&] { File::Open(P("SUB/"), OpenMode::kCreate); }, 64},
+      {"create new over existing", [&] { File::Open(P("data.txt"), OpenMode::kCreateNew); }, 70},
+      {"read past end", [&] { File::Open(P("DATA.TXT"), OpenMode::kRead).ReadExact(1, 3); }, 62},
       {"closed file",
        [&] {
          File f = File::Open(P("DATA.TXT"), OpenMode::kRead);
          f.Close();
          f.ReadAll();
        },
-       ec::kBadFileNumber, false},
-      {"remove missing", [&] { RemoveFile(P("NONE.DAT")); }, 53, false},
-      {"remove in missing dir", [&] { RemoveFile(P("NODIR/NONE.DAT")); }, 76, false},
-      {"rename missing", [&] { RenameFile(P("NONE.DAT"), P("B.DAT")); }, 53, false},
-      {"rename into missing dir", [&] { RenameFile(P("DATA.TXT"), P("NODIR/B.DAT")); }, 76, false},
-      {"atomic into missing dir", [&] { WriteFileAtomic(P("NODIR/B.DAT"), "x"); }, 76, false},
-      {"no permission", [&] { File::Open(P("LOCKED.DAT"), OpenMode::kRead); }, 70, true},
-      {"read-only directory", [&] { File::Open(P("RO/NEW.DAT"), OpenMode::kCreate); }, 70, true},
+       ec::kBadFileNumber},
+      {"remove missing", [&] { RemoveFile(P("NONE.DAT")); }, 53},
+      {"remove in missing dir", [&] { RemoveFile(P("NODIR/NONE.DAT")); }, 76},
+      {"rename missing", [&] { RenameFile(P("NONE.DAT"), P("B.DAT")); }, 53},
+      {"rename into missing dir", [&] { RenameFile(P("DATA.TXT"), P("NODIR/B.DAT")); }, 76},
+      {"atomic into missing dir", [&] { WriteFileAtomic(P("NODIR/B.DAT"), "x"); }, 76},
   };
   for (const Case& c : cases) {
-    if (c.needs_non_root && root) continue;
     EXPECT_EQ(CodeOf(c.call), c.code) << c.what;
   }
   EXPECT_EQ(Get("DATA.TXT"), "abc");  // nothing above touched it
+}
+
+// Permission failures need a user whom the permissions bind: root passes every
+// check, so under root (as in CI) the cases run in a child that has dropped to
+// the user nobody, owning the files as an ordinary sysop would.
+TEST_F(FilesTest, PermissionFailuresAreCode70ForAnOrdinaryUser) {
+  Put("LOCKED.DAT", "x");
+  Put("OPEN.DAT", "y");
+  MakeDir("RO");
+  const bool root = ::geteuid() == 0;
+  constexpr uid_t kNobody = 65534;
+  if (root) {
+    for (const char* name : {"", "LOCKED.DAT", "OPEN.DAT", "RO"}) {
+      ASSERT_EQ(::chown(P(name).c_str(), kNobody, kNobody), 0) << name;
+    }
+  }
+  ASSERT_EQ(::chmod(P("LOCKED.DAT").c_str(), 0), 0);
+  ASSERT_EQ(::chmod(P("RO").c_str(), 0555), 0);
+
+  // 0 when every case holds, else the number of the first that does not.
+  const auto check = [&]() -> int {
+    if (CodeOf([&] { File::Open(P("LOCKED.DAT"), OpenMode::kRead); }) != 70) return 1;
+    if (CodeOf([&] { File::Open(P("RO/NEW.DAT"), OpenMode::kCreate); }) != 70) return 2;
+    if (CodeOf([&] { WriteFileAtomic(P("RO/NEW.DAT"), "z"); }) != 70) return 3;
+    // The same user can still read what it may: the failures are the permissions'.
+    if (File::Open(P("OPEN.DAT"), OpenMode::kRead).ReadAll() != "y") return 4;
+    return 0;
+  };
+  if (!root) {
+    EXPECT_EQ(check(), 0);
+    return;
+  }
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(10);
+    if (::geteuid() != kNobody) _exit(11);
+    int result = 12;
+    try {
+      result = check();
+    } catch (...) {
+    }
+    _exit(result);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10-12: could not run as nobody; 1-4: the case that failed";
 }
 
 TEST_F(FilesTest, NamesAreFoundWhateverTheirCase) {
