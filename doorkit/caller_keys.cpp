@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "doorkit/door_kit.h"
+#include "doorkit/key_tokens.h"
 
 namespace lt::doorkit {
 
@@ -18,10 +19,10 @@ CursorKeyMatch MatchCursorKey(std::string_view bytes) {
   if (bytes[1] != '[' && bytes[1] != 'O') return {};
   if (bytes.size() == 2) return {SequenceMatch::kPrefix, {}};
   switch (bytes[2]) {
-    case 'A': return {SequenceMatch::kComplete, "ARROW_UP"};
-    case 'B': return {SequenceMatch::kComplete, "ARROW_DN"};
-    case 'C': return {SequenceMatch::kComplete, "ARROW_RT"};
-    case 'D': return {SequenceMatch::kComplete, "ARROW_LF"};
+    case 'A': return {SequenceMatch::kComplete, key_token::kArrowUp};
+    case 'B': return {SequenceMatch::kComplete, key_token::kArrowDown};
+    case 'C': return {SequenceMatch::kComplete, key_token::kArrowRight};
+    case 'D': return {SequenceMatch::kComplete, key_token::kArrowLeft};
     default: return {};
   }
 }

@@ -25,7 +25,7 @@ enum class SequenceMatch {
 
 struct CursorKeyMatch {
   SequenceMatch match = SequenceMatch::kNone;
-  std::string_view token;  // "ARROW_UP", "ARROW_DN", "ARROW_RT", "ARROW_LF"
+  std::string_view token;  // one of the arrow tokens of key_tokens.h
 };
 
 // Looks at the first bytes received, which begin with ESC (up to three of them).

@@ -9,6 +9,8 @@
 
 #include "common/config_file.h"
 #include "doorkit/door_kit.h"
+#include "doorkit/key_tokens.h"
+#include "platform/scan_codes.h"
 
 namespace lt::doorkit {
 
@@ -42,16 +44,16 @@ bool FilterAccepts(int filter, char key) {
 // upper-cased), which become tokens in local mode.
 std::string_view LocalKeyToken(char code) {
   switch (code) {
-    case 'M': return "ARROW_RT";
-    case 'K': return "ARROW_LF";
-    case 'H': return "ARROW_UP";
-    case 'P': return "ARROW_DN";
-    case 'G': return "HOME";
-    case 'O': return "END";
-    case 'I': return "PAGE_UP";
-    case 'Q': return "PAGE_DN";
-    case 'R': return "INSERT";
-    case 'S': return "DELETE";
+    case platform::scan::kRight: return key_token::kArrowRight;
+    case platform::scan::kLeft: return key_token::kArrowLeft;
+    case platform::scan::kUp: return key_token::kArrowUp;
+    case platform::scan::kDown: return key_token::kArrowDown;
+    case platform::scan::kHome: return key_token::kHome;
+    case platform::scan::kEnd: return key_token::kEnd;
+    case platform::scan::kPgUp: return key_token::kPageUp;
+    case platform::scan::kPgDn: return key_token::kPageDown;
+    case platform::scan::kIns: return key_token::kInsert;
+    case platform::scan::kDel: return key_token::kDelete;
     default: return {};
   }
 }
@@ -64,20 +66,20 @@ std::string CursorTo(int row, int col) {
 
 bool DoorKit::SysopKey(char code, bool with_toggle) {
   switch (code) {
-    case ';':  // F1
+    case platform::scan::kF1:
       IncreaseTime();
       return true;
-    case '<':  // F2
+    case platform::scan::kF2:
       DecreaseTime();
       return true;
-    case 'A':  // F7 (and Ctrl-F4, "a")
+    case platform::scan::kF7:  // and Ctrl-F4, "a" upper-cased
       ChatEnded = -1;
       ChatMode();
       return true;
-    case 'D':  // F10 (and Ctrl-F7, "d")
+    case platform::scan::kF10:  // and Ctrl-F7, "d" upper-cased
       ExitReason = exit_reason::kForcedOffBySysop;
       ForceUserOff();
-    case '%':  // Alt-K
+    case platform::scan::kAltK:
       if (!with_toggle) return false;
       ToggleKeyBoard();
       return true;
@@ -168,7 +170,7 @@ void DoorKit::GetInput(int row, int& col, int fg, int bg, int max_len, int filte
 
     if (ChatEnded == -1) {
       ChatEnded = 0;
-      InText = "END_CHAT";
+      InText = key_token::kEndChat;
       return;
     }
 

@@ -12,7 +12,6 @@ namespace {
 constexpr int kHelpFrame = common::screen::kHelpFrame;
 constexpr int kNextPagePrompt = common::screen::kHelpMore;
 constexpr int kLastPagePrompt = common::screen::kHelpEnd;
-constexpr int kLettersAndDigits = 1;  // GetKey's filter: letters, digits, space
 
 }  // namespace
 
@@ -26,14 +25,14 @@ void DoorKit::ViewHelp(int pages, int first) {
     ShowScreen(first + k - 1, 0);
     if (k == pages) break;
     ShowScreen(kNextPagePrompt, 0);
-    GetKey(kLettersAndDigits);
+    GetKey(kFilterLettersDigits);
     if (InText == "A" || InText == "a") return;
     // The page area and the prompt row; the frame stays.
     ClearLine(4, 1, 21);
     ClearLine(23, 1, 23);
   }
   ShowScreen(kLastPagePrompt, 0);
-  GetKey(kLettersAndDigits);
+  GetKey(kFilterLettersDigits);
   ClearLine(23, 26, 23);
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "common/screen_numbers.h"
+#include "doorkit/key_tokens.h"
 #include "game/game.h"
 
 namespace lt::game {
@@ -232,9 +233,9 @@ bool CommandMode(Game& g) {
   doorkit::DoorKit& door = g.door;
   WriteCommandLetters(door, 15, 0);
   for (;;) {
-    door.GetKey(0);
+    door.GetKey(doorkit::kFilterAny);
     const std::string key = Upper(door.InText);
-    if (key == "R" || key == "END_CHAT") {
+    if (key == "R" || key == doorkit::key_token::kEndChat) {
       g.Redraw = -1;
       door.TimeDisplayOn = 0;
       return true;
@@ -272,21 +273,21 @@ bool CommandMode(Game& g) {
 BoardExit KeyLoop(Game& g) {
   doorkit::DoorKit& door = g.door;
   for (;;) {
-    door.GetKey(0);
+    door.GetKey(doorkit::kFilterAny);
     const std::string key = Upper(door.InText);
     // Tokens are looked at before letters, so a token is never a letter.
-    if (key == "END_CHAT") {
+    if (key == doorkit::key_token::kEndChat) {
       g.Redraw = -1;
       door.TimeDisplayOn = 0;
       return BoardExit::kRedraw;
     }
-    if (key == "8" || key == "ARROW_UP") {
+    if (key == "8" || key == doorkit::key_token::kArrowUp) {
       MoveCursor(g, Direction::kUp);
-    } else if (key == "2" || key == "ARROW_DN") {
+    } else if (key == "2" || key == doorkit::key_token::kArrowDown) {
       MoveCursor(g, Direction::kDown);
-    } else if (key == "4" || key == "ARROW_LF") {
+    } else if (key == "4" || key == doorkit::key_token::kArrowLeft) {
       MoveCursor(g, Direction::kLeft);
-    } else if (key == "6" || key == "ARROW_RT") {
+    } else if (key == "6" || key == doorkit::key_token::kArrowRight) {
       MoveCursor(g, Direction::kRight);
     } else if (const char letter = LetterOf(key); letter != 0) {
       if (DropLetter(g, letter)) return BoardExit::kScored;

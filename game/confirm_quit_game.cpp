@@ -19,7 +19,7 @@ void Game::ConfirmQuitGame() {
   door.PrintAt(19, 48, -1, -1, 0);
 
   for (;;) {
-    door.GetKey(0);
+    door.GetKey(doorkit::kFilterAny);
     const std::string& key = door.InText;
     if (key.size() != 1) continue;
     const char c = key[0];

@@ -8,6 +8,7 @@
 
 #include "common/config_file.h"
 #include "common/screen_numbers.h"
+#include "doorkit/key_tokens.h"
 #include "game/game.h"
 #include "platform/files.h"
 
@@ -195,7 +196,7 @@ void Game::AfterGame() {
       // A sysop's chat ended the entry: the chat has put the calendar back,
       // and the field is drawn afresh by the next read. (Taken as a number the
       // token would be 0 and end the visit.)
-      if (door.InText == "END_CHAT") continue;
+      if (door.InText == doorkit::key_token::kEndChat) continue;
       // The field takes at most four digits, so the value always fits.
       int day = 0;
       for (char c : door.InText) {

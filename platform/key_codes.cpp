@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/scan_codes.h"
 
 namespace lt::platform {
 
@@ -17,17 +18,6 @@ std::string Extended(int scan) {
   return code;
 }
 
-// PC scan codes of the keys that matter here.
-namespace scan {
-constexpr int kF1 = 0x3B;  // F1..F10 are 3Bh..44h
-constexpr int kF11 = 0x85;  // F11, F12 are 85h, 86h
-constexpr int kShiftF1 = 0x54, kShiftF11 = 0x87;
-constexpr int kCtrlF1 = 0x5E, kCtrlF11 = 0x89;
-constexpr int kAltF1 = 0x68, kAltF11 = 0x8B;
-constexpr int kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRight = 0x4D;
-constexpr int kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51, kIns = 0x52, kDel = 0x53;
-constexpr int kShiftTab = 0x0F;
-}  // namespace scan
 
 // Fn in one of the four shift states; n is 1..12.
 int FunctionScan(int n, int first_of_ten, int first_of_eleven_twelve) {

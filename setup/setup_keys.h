@@ -5,22 +5,24 @@
 
 #include <string_view>
 
+#include "platform/scan_codes.h"
+
 namespace lt::setup {
 
 namespace key {
 inline constexpr int kBackspace = 8;
 inline constexpr int kEnter = 13;
 inline constexpr int kEsc = 27;
-inline constexpr int kUp = -72;
-inline constexpr int kDown = -80;
-inline constexpr int kLeft = -75;
-inline constexpr int kRight = -77;
-inline constexpr int kHome = -71;
-inline constexpr int kEnd = -79;
-inline constexpr int kIns = -82;
-inline constexpr int kDel = -83;
-inline constexpr int kAltC = -46;
-inline constexpr int kAltR = -19;
+inline constexpr int kUp = -platform::scan::kUp;
+inline constexpr int kDown = -platform::scan::kDown;
+inline constexpr int kLeft = -platform::scan::kLeft;
+inline constexpr int kRight = -platform::scan::kRight;
+inline constexpr int kHome = -platform::scan::kHome;
+inline constexpr int kEnd = -platform::scan::kEnd;
+inline constexpr int kIns = -platform::scan::kIns;
+inline constexpr int kDel = -platform::scan::kDel;
+inline constexpr int kAltC = -platform::scan::kAltC;
+inline constexpr int kAltR = -platform::scan::kAltR;
 }  // namespace key
 
 // The number of a key as the keyboard delivers it ("\0H" is -72, "Y" is 89).
