@@ -16,7 +16,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/ansi_console.h"
 #include "platform/text_screen.h"
-#include "setup/screen_draw.h"
+#include "draw/screen_draw.h"
 #include "tests/support/test_door.h"
 
 namespace {
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   lt::platform::TextScreen setup_screen;
   setup_screen.MoveCursor(12, 40);
-  lt::setup::ShowSetupScreen(setup_screen, "LETRTIDE.SLB", 1, false);
+  lt::draw::ShowSetupScreen(setup_screen, "LETRTIDE.SLB", 1, false);
   LT_FUZZ_CHECK(setup_screen.CursorRow() == 12 && setup_screen.CursorCol() == 40);
   descriptors.Check();
   return 0;
