@@ -380,7 +380,9 @@ void Game::ShowMonthlyScore() {
     text.insert(0, static_cast<std::size_t>(kMonthScoreWidth) - text.size(), ' ');
   }
   door.OutText = text;
-  door.PrintAt(22, 32, 0, 7, 0);
+  // Bright white on black like a figure, not black on grey like a field to
+  // type into.
+  door.PrintAt(22, 32, 15, 0, 0);
 }
 
 }  // namespace lt::game

@@ -9,7 +9,7 @@ Game::Game(doorkit::DoorKit& door_kit) : door(door_kit) {
   // names every data file after BaseName.
   door.GameTitle = "Lettertide";
   door.BaseName = "LETRTIDE";
-  door.GameVersion = "v4.2\xAB A";  // \xAB is the one-half sign of the PC's character set
+  door.GameVersion = "4.2";
   door.GameVersionCode = "42";
   door.ProgramPrefix = "LT";
   door.NoticeText = "A new hidden quotation every day - free for every board";

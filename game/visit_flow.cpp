@@ -182,6 +182,8 @@ void Game::AfterGame() {
         door.ExitReason = doorkit::exit_reason::kAlreadyPlayed;
         door.ExitGame();
       }
+      // The question goes; the calendar stays above the game-over line.
+      Say(door, 17, 24, -1, 0, std::string(33, ' '));
       GameOver(0);
     }
 

@@ -80,7 +80,7 @@ DoorDrawing DrawDoorScreen(int n, bool clear) {
   test::ScopedTempDir dir;
   test::WriteBytes("LETRTIDE.SLB", test::ReadBytes(kLibrary));
   test::TestDoor t;
-  t.door.GameVersion = "v4.2\xAB A";
+  t.door.GameVersion = "4.2";
   t.door.NoticeText = "A notice of one line";
   t.door.BbsName = "The Harbour Light";
   t.door.SysopName = "Morgan Example";
@@ -137,7 +137,7 @@ TEST(ShippedScreens, DoorScreensKeepToTheirAreasOnBothScreens) {
       {{19}, false, {{23, 1, 23, 80}}},
       {{20}, false, {{23, 26, 23, 80}}},
       {{21, 23, 36, 37}, true, {window}},
-      {{22}, false, {{6, 17, 16, 64}}},
+      {{22}, false, {{6, 17, 16, 63}}},
       {{38}, false, {{19, 1, 19, 80}}},
       {help_pages, false, {{4, 1, 21, 80}}},
   };
@@ -183,10 +183,34 @@ TEST(ShippedScreens, CommandLineLettersStandInTheirColumns) {
   const TextScreen s = DrawDoorScreen(38, false).local;
   const std::pair<int, char> letters[] = {{6, 'C'}, {21, 'R'}, {31, 'H'}, {39, 'Q'}, {47, 'A'}, {61, 'D'}};
   for (const auto& [col, letter] : letters) EXPECT_EQ(s.At(19, col).ch, letter) << "column " << col;
+  // Two blanks, never more, part the six commands and the closing hint.
+  std::string row;
+  for (int col = 1; col <= TextScreen::kCols; ++col) {
+    const unsigned char ch = s.At(19, col).ch;
+    row += ch > ' ' ? static_cast<char>(ch) : ' ';  // untouched cells too
+  }
+  row = row.substr(row.find_first_not_of(' '));
+  row = row.substr(0, row.find_last_not_of(' ') + 1);
+  std::vector<std::string> pieces;
+  for (std::size_t at = 0;;) {
+    const std::size_t gap = row.find("  ", at);
+    pieces.push_back(row.substr(at, gap - at));
+    if (gap == std::string::npos) break;
+    at = gap + 2;
+  }
+  ASSERT_EQ(pieces.size(), 7u) << row;
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(pieces[i].front(), '[') << row;
+  EXPECT_EQ(pieces[6], "type + first");
 }
 
 TEST(ShippedScreens, ChatFrameLeavesItsTypingAreasBlank) {
   const TextScreen s = DrawDoorScreen(22, false).local;
+  // Centred on the board's frame (columns 15-65) with a blank column on
+  // either side of it.
+  EXPECT_EQ(s.At(6, 17).ch, 0xC9);
+  EXPECT_EQ(s.At(6, 63).ch, 0xBB);
+  EXPECT_EQ(s.At(16, 17).ch, 0xC8);
+  EXPECT_EQ(s.At(16, 63).ch, 0xBC);
   for (int row : {7, 8, 9, 10, 12, 13, 14, 15}) {
     for (int col = 20; col <= 61; ++col) EXPECT_EQ(s.At(row, col).ch, ' ') << row << "," << col;
   }

@@ -42,7 +42,8 @@ TEST_F(BoardTest, StartDrawsTheGameScreenAndPutsTheCursorOnTheFirstTopRowLetter)
   EXPECT_EQ(Text(s, 22, 16, 12), "March 15th  ");
   EXPECT_EQ(Text(s, 21, 73, 2), "3 ");
   EXPECT_EQ(Text(s, 22, 32, 17), "           12,345");
-  EXPECT_EQ(s.At(22, 32).attr, kCursorAttr);
+  EXPECT_EQ(s.At(22, 32).attr, 0x0F);  // a figure, not a field to type into
+  EXPECT_EQ(s.At(22, 48).attr, 0x0F);
   EXPECT_EQ(Text(s, 19, 1, 70), CommandLineText());
   EXPECT_EQ(Text(s, 8, 25, 31), std::string(31, '\xB1'));
 

@@ -524,8 +524,13 @@ TEST(VisitFlow, NoAtTheCalendarAfterAGameLeadsToGameOverWithRow18Kept) {
   v.keys = {"y", "n", "n"};
   EXPECT_TRUE(v.Ends([&] { v.g.AfterGame(); }));
   ASSERT_EQ(v.asked.size(), 3u);
-  EXPECT_EQ(v.SentBetween(1, 2), GameOverBytes(false));
-  EXPECT_EQ(Text(v.asked[2], 18, 15, 1), "\xC8");  // the calendar's bottom line stays
+  // The question of row 17 is wiped, the calendar's frame and its bottom
+  // line on row 18 stay.
+  EXPECT_EQ(v.SentBetween(1, 2),
+            E + "[40m" + E + "[17;24H" + std::string(33, ' ') + GameOverBytes(false));
+  EXPECT_EQ(Text(v.asked[2], 17, 15, 51),
+            "\xBA   \xBA" + std::string(41, ' ') + "\xBA   \xBA");
+  EXPECT_EQ(Text(v.asked[2], 18, 15, 1), "\xC8");
   EXPECT_EQ(v.d.ExitReason, 4);
 }
 
