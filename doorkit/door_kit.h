@@ -67,9 +67,12 @@ namespace lt::doorkit {
 inline constexpr int kSecondsPerDay = 86400;
 // No key for this long while a caller is on line ends the visit.
 inline constexpr int kIdleTimeoutSeconds = 300;
-// How often RetryShared waits out another node's lock before the failure goes
-// on to the error trap, which then reports it.
-inline constexpr int kMaxShareRetries = 25;
+// How RetryShared waits out another node's lock: in short steps, so a lock
+// held for a moment costs a moment, for as long as 25 retries a second apart
+// would take (25 s); then the failure goes on to the error trap, which
+// reports it.
+inline constexpr double kShareRetryStep = 0.04;  // seconds
+inline constexpr int kMaxShareRetries = 625;     // 25 s of steps
 
 // The log's text for an exit reason ("Carrier Dropped"; "" for 0).
 std::string ReasonText(int reason);
@@ -267,8 +270,10 @@ class DoorKit {
   // the visit and closes. Never returns.
   [[noreturn]] void ExitGame();
   // Runs a file operation; in multi-node operation a lock held by another
-  // node (error 70) is retried once a second, up to 25 times, counting in
-  // ShareRetries. Every other failure, and the 26th, goes to the caller.
+  // node (error 70) is retried, counting in ShareRetries. The retries come in
+  // short steps, so a lock held for a moment costs a moment, within the time
+  // that 25 retries a second apart would take (25 s). Every other failure,
+  // and the refusal after the last step, goes to the caller.
   void RetryShared(const std::function<void()>& operation);
 
   // The sysop's chat (F7): a split window on both screens, the sysop typing

@@ -12,7 +12,7 @@ void DoorKit::RetryShared(const std::function<void()>& operation) {
       return;
     } catch (const platform::BasicError& e) {
       if (e.code() != platform::error_code::kPermissionDenied || MultiNode == 0) throw;
-      machine.waiter.Sleep(1.0);
+      machine.waiter.Sleep(kShareRetryStep);
       ++ShareRetries;
       if (ShareRetries > kMaxShareRetries) throw;
     }

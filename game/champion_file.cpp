@@ -35,4 +35,25 @@ void WriteChampion(platform::File& file, const common::ChampionRecord& record) {
   file.WriteAt(0, common::EncodeChampionRecord(record));
 }
 
+std::string ChampionFieldProblem(const common::ChampionRecord& record) {
+  const std::string& s = record.MonthStamp;
+  const auto digits = [&](std::size_t at, std::size_t n) {
+    for (std::size_t i = at; i < at + n; ++i) {
+      if (i >= s.size() || s[i] < '0' || s[i] > '9') return -1;
+    }
+    return std::stoi(s.substr(at, n));
+  };
+  const int month = digits(0, 2);
+  const int day = digits(3, 2);
+  const int year = digits(6, 4);
+  if (s.size() != 10 || s[2] != '-' || s[5] != '-' || month < 1 || month > 12 || day < 1 ||
+      day > 31 || year < 0) {
+    return "month stamp \"" + s + "\" out of range";
+  }
+  if (record.CheckDay < 1 || record.CheckDay > 31) {
+    return "check day " + std::to_string(record.CheckDay) + " out of range";
+  }
+  return {};
+}
+
 }  // namespace lt::game

@@ -2,6 +2,7 @@
 // Record 1 of the champion file LETRTIDE.CHP (layout in champion_record.h) as
 // the daily check, the champion check and the bulletins read and write it.
 
+#include <string>
 #include <string_view>
 
 #include "common/champion_record.h"
@@ -21,5 +22,10 @@ common::ChampionRecord ReadChampion(const platform::File& file, const common::Ch
                             bool* short_file = nullptr);
 
 void WriteChampion(platform::File& file, const common::ChampionRecord& record);
+
+// What makes a record unfit for the daily check, or "" when nothing does: a
+// month stamp that is no date text mm-dd-yyyy of a month 1-12 and a day 1-31,
+// or a check day outside 1-31.
+std::string ChampionFieldProblem(const common::ChampionRecord& record);
 
 }  // namespace lt::game

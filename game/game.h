@@ -35,6 +35,7 @@
 #include "common/ranking.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/game_hooks.h"
+#include "platform/files.h"
 
 namespace lt::game {
 
@@ -163,6 +164,12 @@ class Game final : public doorkit::GameHooks {
   // ============================================== maintenance, champions
   void DailyCheck();
   void CheckTopScore();
+  // Parts of the daily check (monthly_maintenance.cpp): the maintenance lock
+  // of multi-node operation (false when it stayed taken for 15 s), the
+  // finishing of a roll-over a visit did not live to finish, the roll-over.
+  bool TakeMaintenanceLock(platform::File& lock);
+  void FinishRollOver();
+  void RollOver(const std::string& date);
 
   // ======================================== calendar, score board, bulletins
   void ShowCalendar(int ahead_mode);

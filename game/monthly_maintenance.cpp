@@ -1,15 +1,34 @@
 // The daily check with the monthly roll-over, and the all-time champion.
 //
+// Crash safety. A visit may die at any moment (a power cut, a kill), and the
+// next visit must find the old month whole or the new month whole:
+//   - CheckDay is written together with the month's stamp, never before the
+//     roll-over is done.
+//   - The roll-over shuffles the quotations first (atomic by itself; redone
+//     when the roll-over is redone), then keeps the ranked month as the one
+//     backup generation LETRTIDE.OLD, then commits by writing the new champion
+//     record to the journal LETRTIDE.JNL. Only then does the player file go
+//     and the champion file get the record; the journal goes last. A journal
+//     found by a later visit is finished first: the player file goes (its
+//     month is safe in LETRTIDE.OLD) and the champion record is written,
+//     unless the champion file holds it already.
+//   - A shuffle file LETRTIDE.XXX left by an interrupted shuffle means the
+//     shuffle is done again.
+//   - A champion file whose month stamp or check day is out of range is
+//     reported (the failure report), never taken for a new month.
+//
 // Between nodes:
 //   - The champion file is created exclusively: when several nodes find none
-//     at once, exactly one creates it, and only that one deletes an old player
-//     file. It does so holding the player file's write lock, so no other node
-//     can look up or append a caller in the file about to go.
-//   - The maintenance lock file is created exclusively too; a node that finds
-//     it waits for it to go. The node holding it reads the champion record
-//     again and decides on that reading, so a check another node finished in
-//     the meantime is never repeated (a second roll-over would delete the new
-//     month's player file).
+//     at once, exactly one creates it, and only that one moves an old player
+//     file aside. It does so holding the player file's write lock, so no other
+//     node can look up or append a caller in the file about to go.
+//   - The maintenance lock is the write lock on LETRTIDE.TMP, held for the
+//     whole writing part: a node that dies lets go of it with its last
+//     descriptor, and a file left over with no holder is simply taken over.
+//     A node that finds the lock held retries in short steps for up to 15 s;
+//     once it has the lock it reads the champion record again and decides on
+//     that reading, so a check another node finished in the meantime is never
+//     repeated (a second roll-over would empty the new month's player file).
 //   - During the roll-over the player and champion files are held with write
 //     locks; the player file is deleted before its lock is let go.
 
@@ -17,6 +36,7 @@
 #include <string>
 
 #include "common/config_file.h"
+#include "doorkit/exit_reason.h"
 #include "game/champion_file.h"
 #include "game/game.h"
 #include "platform/basic_error.h"
@@ -31,7 +51,8 @@ using platform::File;
 using platform::OpenMode;
 using platform::Share;
 
-constexpr int kLockWaits = 15;
+constexpr double kLockWaitSeconds = 15.0;
+constexpr double kLockWaitStep = 0.05;
 constexpr const char* kLockText = "Temp File For Multi-Node Maintenance.\r\n";
 
 bool IsPermissionDenied(const BasicError& e) {
@@ -61,89 +82,101 @@ std::int64_t Currency(std::int32_t total) {
   return static_cast<std::int64_t>(total) * kCurrencyScale;
 }
 
+// A champion record whose fields a check may go by; the failure report
+// otherwise.
+void CheckChampionFields(const std::string& path, const ChampionRecord& record) {
+  const std::string problem = ChampionFieldProblem(record);
+  if (!problem.empty()) {
+    throw BasicError(platform::error_code::kDoorOwn, path + ": " + problem);
+  }
+}
+
 }  // namespace
 
-void Game::DailyCheck() {
-  const std::string date = door.machine.clock.Date();
-  Today = PlayDay = common::IntegerValue(date.substr(3, 2));
-  const bool multi = door.MultiNode != 0;
-  const Share exclusive = multi ? Share::kWrite : Share::kNone;
+bool Game::TakeMaintenanceLock(platform::File& lock) {
+  const std::string tmp = FileName(".TMP");
+  const int steps = static_cast<int>(kLockWaitSeconds / kLockWaitStep + 0.5);
+  for (int step = 0;; ++step) {
+    try {
+      lock = File::Open(tmp, OpenMode::kReadWrite, Share::kWrite);
+      break;
+    } catch (const BasicError& e) {
+      if (!IsPermissionDenied(e)) throw;
+    }
+    if (step >= steps) return false;
+    // Another node is at work; its lock goes when it is done (or dies).
+    door.TimeDelay(kLockWaitStep, 0);
+  }
+  lock.WriteAt(0, kLockText);
+  lock.Truncate(std::string_view(kLockText).size());
+  return true;
+}
+
+void Game::FinishRollOver() {
   const std::string chp = FileName(".CHP");
   const std::string dat = FileName(".DAT");
-  const std::string tmp = FileName(".TMP");
+  const std::string jnl = FileName(".JNL");
+  const Share exclusive = door.MultiNode != 0 ? Share::kWrite : Share::kNone;
+  const ChampionRecord fresh =
+      NewChampionRecord(door.machine.clock.Date(), door.DayNumber(), Today);
+  door.RetryShared([&] {
+    if (!platform::FileExists(jnl)) return;
+    std::string bytes;
+    {
+      const File journal = File::Open(jnl, OpenMode::kRead);
+      bytes = journal.ReadAll();
+    }
+    // The journal is written whole or not at all; anything else is no commit,
+    // and the roll-over is simply done again from the player file.
+    if (bytes.size() == kChampionRecordSize) {
+      ChampionRecord pending = DecodeChampionRecord(bytes);
+      File players = File::Open(dat, OpenMode::kReadWrite, exclusive);
+      File champions = File::Open(chp, OpenMode::kReadWrite, exclusive);
+      const ChampionRecord current = ReadChampion(champions, fresh);
+      if (current.MonthStamp != pending.MonthStamp || current.CheckDay != pending.CheckDay) {
+        // The month is in LETRTIDE.OLD: the player file goes, the record is
+        // written. An all-time best reached meanwhile stays.
+        if (current.TopScore > pending.TopScore) {
+          pending.TopName = current.TopName;
+          pending.TopScore = current.TopScore;
+        }
+        RemoveIfPresent(dat);
+        WriteChampion(champions, pending);
+        champions.Sync();
+        Champion = pending;
+      }
+      champions.Close();
+      players.Close();
+    }
+    platform::RemoveFile(jnl);
+  });
+  door.ShareRetries = 0;
+}
+
+void Game::RollOver(const std::string& date) {
+  const std::string chp = FileName(".CHP");
+  const std::string dat = FileName(".DAT");
+  const std::string old = FileName(".OLD");
+  const std::string jnl = FileName(".JNL");
+  const Share exclusive = door.MultiNode != 0 ? Share::kWrite : Share::kNone;
   const ChampionRecord fresh = NewChampionRecord(date, door.DayNumber(), Today);
 
-  // The first run: a new champion file, and a new month for the player file.
-  if (!platform::FileExists(chp)) {
-    bool created = false;
-    door.RetryShared([&] {
-      File dat_lock;
-      if (multi) dat_lock = File::Open(dat, OpenMode::kReadWrite, Share::kWrite);
-      created = CreateExclusively(chp, EncodeChampionRecord(fresh), Share::kNone);
-      if (created) RemoveIfPresent(dat);
-    });
-    door.ShareRetries = 0;
-    if (created) {
-      Champion = fresh;
-      return;
-    }
-    // Another node created it first: carry on as with any existing file.
-  }
-
-  door.RetryShared([&] {
-    File file = File::Open(chp, OpenMode::kReadWrite, exclusive);
-    bool short_file = false;
-    Champion = ReadChampion(file, fresh, &short_file);
-    // A record cut short is completed with the values of a new file and
-    // stored so, rather than read differently on every visit.
-    if (short_file) WriteChampion(file, Champion);
-    file.Close();
-  });
-  door.ShareRetries = 0;
-  if (Champion.CheckDay == Today) return;
-
-  if (multi && !CreateExclusively(tmp, kLockText, Share::kRead)) {
-    // Another node is at work: it does the check for everybody.
-    for (int wait = 1; wait <= kLockWaits; ++wait) {
-      door.TimeDelay(1.0, 0);
-      if (wait < kLockWaits && !platform::FileExists(tmp)) return;
-    }
-    door.ExitReason = doorkit::exit_reason::kMaintenanceStuck;
-    door.ExitGame();
-  }
-
-  bool done_already = false;
-  door.RetryShared([&] {
-    File file = File::Open(chp, OpenMode::kReadWrite, exclusive);
-    Champion = ReadChampion(file, fresh);
-    done_already = Champion.CheckDay == Today;
-    if (!done_already) {
-      Champion.CheckDay = static_cast<std::int16_t>(Today);
-      WriteChampion(file, Champion);
-    }
-    file.Close();
-  });
-  door.ShareRetries = 0;
-
-  const int current_month = common::IntegerValue(date.substr(0, 2));
-  const int stored_month = common::IntegerValue(Champion.MonthStamp.substr(0, 2));
-  if (done_already || stored_month == current_month) {
-    RemoveIfPresent(tmp);
-    return;
-  }
-
-  // The monthly roll-over.
   door.OutText.clear();
   door.PrintAt(1, 1, 16, 0, 0);
   door.OutText = "Doing Monthly Maintenance, Please Wait...";
   door.PrintAt(12, 20, 15, 0, 0);
+
+  // First the new month's order of the quotations: a crash before the commit
+  // below does the whole roll-over again, this included.
+  ShuffleQuotes();
 
   door.RetryShared([&] {
     File players = File::Open(dat, OpenMode::kReadWrite, exclusive);
     File champions = File::Open(chp, OpenMode::kReadWrite, exclusive);
     ChampionRecord record = ReadChampion(champions, fresh);
     const std::string ranked = RankedPlayerFile(players.ReadAll());
-    if (!ranked.empty()) players.WriteAt(0, ranked);
+    // The month just ended, kept as one backup generation.
+    platform::WriteFileAtomic(old, ranked);
     if (WholePlayerRecords(ranked) > 0) {
       const PlayerRecord best = PlayerRecordAt(ranked, 1);
       record.LastChampName = best.PlayerName;
@@ -154,18 +187,102 @@ void Game::DailyCheck() {
       record.LastChampScore = 0;
     }
     record.MonthStamp = date;
-    WriteChampion(champions, record);
-    champions.Close();
-    Champion = record;
+    record.CheckDay = static_cast<std::int16_t>(Today);
+    // The commit: from here on the next visit finishes this roll-over.
+    platform::WriteFileAtomic(jnl, EncodeChampionRecord(record));
     // Every caller starts the new month with a new record. The file goes
     // while its lock is held, so no node writes into it after the ranking.
     RemoveIfPresent(dat);
+    WriteChampion(champions, record);
+    champions.Sync();
+    champions.Close();
     players.Close();
+    Champion = record;
+    platform::RemoveFile(jnl);
   });
   door.ShareRetries = 0;
+}
 
-  ShuffleQuotes();
+void Game::DailyCheck() {
+  const std::string date = door.machine.clock.Date();
+  Today = PlayDay = common::IntegerValue(date.substr(3, 2));
+  const bool multi = door.MultiNode != 0;
+  const Share exclusive = multi ? Share::kWrite : Share::kNone;
+  const std::string chp = FileName(".CHP");
+  const std::string dat = FileName(".DAT");
+  const std::string tmp = FileName(".TMP");
+  const std::string jnl = FileName(".JNL");
+  const std::string xxx = FileName(".XXX");
+  const ChampionRecord fresh = NewChampionRecord(date, door.DayNumber(), Today);
+
+  // The first run: a new champion file, and a new month for the player file.
+  // A player file without a champion file is kept as the backup generation.
+  if (!platform::FileExists(chp)) {
+    bool created = false;
+    door.RetryShared([&] {
+      File dat_lock;
+      if (multi) dat_lock = File::Open(dat, OpenMode::kReadWrite, Share::kWrite);
+      created = CreateExclusively(chp, EncodeChampionRecord(fresh), Share::kNone);
+      if (created && platform::FileExists(dat)) platform::RenameFile(dat, FileName(".OLD"));
+    });
+    door.ShareRetries = 0;
+    if (created) {
+      Champion = fresh;
+      return;
+    }
+    // Another node created it first: carry on as with any existing file.
+  }
+
+  const auto read_champion = [&] {
+    door.RetryShared([&] {
+      File file = File::Open(chp, OpenMode::kReadWrite, exclusive);
+      bool short_file = false;
+      Champion = ReadChampion(file, fresh, &short_file);
+      // A record cut short is completed with the values of a new file and
+      // stored so, rather than read differently on every visit.
+      if (short_file) WriteChampion(file, Champion);
+      file.Close();
+    });
+    door.ShareRetries = 0;
+    CheckChampionFields(chp, Champion);
+  };
+  read_champion();
+  // Checked today, and nothing left unfinished by a visit that died.
+  if (Champion.CheckDay == Today && !platform::FileExists(jnl) && !platform::FileExists(xxx)) {
+    return;
+  }
+
+  File lock;
+  if (multi && !TakeMaintenanceLock(lock)) {
+    door.ExitReason = doorkit::exit_reason::kMaintenanceStuck;
+    door.ExitGame();
+  }
+
+  FinishRollOver();
+  read_champion();
+  if (Champion.CheckDay != Today) {
+    const int current_month = common::IntegerValue(date.substr(0, 2));
+    const int stored_month = common::IntegerValue(Champion.MonthStamp.substr(0, 2));
+    if (stored_month != current_month) {
+      RollOver(date);
+    } else {
+      door.RetryShared([&] {
+        File file = File::Open(chp, OpenMode::kReadWrite, exclusive);
+        Champion = ReadChampion(file, fresh);
+        Champion.CheckDay = static_cast<std::int16_t>(Today);
+        WriteChampion(file, Champion);
+        file.Close();
+      });
+      door.ShareRetries = 0;
+    }
+  }
+  // A shuffle that a visit did not live to finish.
+  if (platform::FileExists(xxx)) ShuffleQuotes();
+
+  // The lock file goes while it is held; a node that opened it meanwhile
+  // takes its lock on a new one.
   RemoveIfPresent(tmp);
+  lock.Close();
 }
 
 void Game::CheckTopScore() {

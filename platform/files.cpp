@@ -150,9 +150,20 @@ void WriteAll(int fd, const std::string& path, std::string_view bytes, off_t off
 
 namespace {
 void (*g_before_lock_hook)(const std::string&) = nullptr;
+void (*g_operation_hook)(std::string_view, const std::string&) = nullptr;
 }  // namespace
 
 void SetBeforeLockHookForTests(void (*hook)(const std::string& path)) { g_before_lock_hook = hook; }
+
+void SetFileOperationHookForTests(void (*hook)(std::string_view, const std::string&)) {
+  g_operation_hook = hook;
+}
+
+namespace {
+void Operation(std::string_view what, const std::string& path) {
+  if (g_operation_hook != nullptr) g_operation_hook(what, path);
+}
+}  // namespace
 
 File File::Open(std::string_view path, OpenMode mode, Share share) {
   CheckName(path);
@@ -186,6 +197,7 @@ File File::Open(std::string_view path, OpenMode mode, Share share) {
   // made again.
   constexpr int kReopens = 8;
   for (int attempt = 0;; ++attempt) {
+    Operation("open", resolved);
     int fd = OpenRetrying(resolved, flags);
     short lock_type = share == Share::kRead ? F_RDLCK : F_WRLCK;
     if (fd < 0 && mode == OpenMode::kRead && share == Share::kWrite &&
@@ -319,17 +331,35 @@ std::string File::ReadAll() const {
 void File::WriteAt(std::uint64_t offset, std::string_view bytes) {
   if (fd_ < 0) Fail(error_code::kBadFileNumber, path_, "file not open");
   CheckOffset(offset, bytes.size(), path_);
-  WriteAll(fd_, path_, bytes, static_cast<off_t>(offset));
+  Operation("write", path_);
+  const std::uint64_t old_size = Size();
+  // What the write will cover of the file as it is, to put back if it fails.
+  const std::string before = offset < old_size ? ReadAt(offset, bytes.size()) : std::string();
+  try {
+    WriteAll(fd_, path_, bytes, static_cast<off_t>(offset));
+  } catch (const BasicError&) {
+    if (!before.empty()) (void)::pwrite(fd_, before.data(), before.size(), static_cast<off_t>(offset));
+    if (Size() > old_size) (void)::ftruncate(fd_, static_cast<off_t>(old_size));
+    throw;
+  }
 }
 
 void File::Append(std::string_view bytes) {
   if (fd_ < 0) Fail(error_code::kBadFileNumber, path_, "file not open");
-  if (::lseek(fd_, 0, SEEK_END) < 0) FailErrno(errno, path_);
-  WriteAll(fd_, path_, bytes, -1);
+  Operation("write", path_);
+  const off_t end = ::lseek(fd_, 0, SEEK_END);
+  if (end < 0) FailErrno(errno, path_);
+  try {
+    WriteAll(fd_, path_, bytes, -1);
+  } catch (const BasicError&) {
+    (void)::ftruncate(fd_, end);
+    throw;
+  }
 }
 
 void File::Truncate(std::uint64_t size) {
   if (fd_ < 0) Fail(error_code::kBadFileNumber, path_, "file not open");
+  Operation("truncate", path_);
   CheckOffset(size, 0, path_);
   int rc;
   do {
@@ -340,6 +370,7 @@ void File::Truncate(std::uint64_t size) {
 
 void File::Sync() {
   if (fd_ < 0) Fail(error_code::kBadFileNumber, path_, "file not open");
+  Operation("sync", path_);
   // EINVAL: a device or pipe that has nothing to flush.
   if (::fsync(fd_) != 0 && errno != EINVAL) FailErrno(errno, path_);
 }
@@ -398,6 +429,7 @@ bool FileExists(std::string_view path) {
 void RemoveFile(std::string_view path) {
   CheckName(path);
   const std::string resolved = ResolvePath(path);
+  Operation("remove", resolved);
   if (::unlink(resolved.c_str()) != 0) FailPathErrno(errno, resolved);
 }
 
@@ -406,6 +438,7 @@ void RenameFile(std::string_view from, std::string_view to) {
   CheckName(to);
   const std::string src = ResolvePath(from);
   const std::string dst = ResolvePath(to);
+  Operation("rename", dst);
   if (::rename(src.c_str(), dst.c_str()) == 0) return;
   const int err = errno;
   if (err == ENOENT || err == ENOTDIR) {
@@ -436,6 +469,7 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes) {
   static unsigned counter = 0;
   std::string temp;
   int fd = -1;
+  Operation("atomic-create", target);
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temp = stem + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY);
@@ -453,9 +487,11 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes) {
     if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
       ::fchmod(fd, st.st_mode & 07777);
     }
+    Operation("atomic-write", target);
     WriteAll(fd, temp, bytes, 0);
     if (::fsync(fd) != 0) FailErrno(errno, target);
     if (::close(guard.release()) != 0 && errno != EINTR) FailErrno(errno, target);
+    Operation("atomic-rename", target);
     if (::rename(temp.c_str(), target.c_str()) != 0) FailErrno(errno, target);
   } catch (...) {
     ::unlink(temp.c_str());

@@ -58,6 +58,9 @@ class File {
   // Reads exactly n bytes at offset; throws 62 when the file is shorter.
   std::string ReadExact(std::uint64_t offset, std::size_t n) const;
   std::string ReadAll() const;
+  // A write is whole or not at all: when it fails part-way (disk full), what
+  // it added beyond the old end of the file is cut off again, and bytes it
+  // overwrote are put back as far as the disk allows.
   void WriteAt(std::uint64_t offset, std::string_view bytes);
   void Append(std::string_view bytes);
   void Truncate(std::uint64_t size);
@@ -89,6 +92,12 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes);
 // For tests only: runs `hook` (nullptr: nothing) between a File's open and
 // its lock, where another node may delete or replace the file.
 void SetBeforeLockHookForTests(void (*hook)(const std::string& path));
+// For tests only: runs `hook` (nullptr: nothing) before every file operation
+// ("open", "write", "truncate", "sync", "remove", "rename", and WriteFileAtomic's
+// "atomic-create", "atomic-write", "atomic-rename") with the path it works on.
+// The hook may throw (a failing call) or end the process (a crash there).
+void SetFileOperationHookForTests(void (*hook)(std::string_view operation,
+                                               const std::string& path));
 
 // Splits text into lines at CR LF, LF or CR; the line ends are dropped. A last
 // line without an end counts; an empty text has no lines.

@@ -132,12 +132,13 @@ TEST(ErrorTrap, PermissionDeniedRetriesOnlyInMultiNodeOperation) {
       EXPECT_EQ(test::ScreenShown(t.screen), 13);
       EXPECT_FALSE(test::Exists("LETRTIDE.ERR"));
     } else {
-      // 25 retries a second apart (the failure that gives up waits its
-      // second too), then the report whatever the stage.
-      EXPECT_EQ(attempts, 26);
-      EXPECT_EQ(t.waiter.sleeps, 26);
+      // Retries in short steps for 25 seconds (the failure that gives up
+      // waits its step too), then the report whatever the stage.
+      EXPECT_EQ(attempts, kMaxShareRetries + 1);
+      EXPECT_EQ(t.waiter.sleeps, kMaxShareRetries + 1);
+      EXPECT_NEAR(t.waiter.slept, 25.0, 0.1);
       EXPECT_NE(CallerText(t).find("Permission denied\n"), std::string::npos);
-      EXPECT_EQ(test::ReadBytes("LETRTIDE.ERR").rfind("Lettertide ERROR 70 on 03-15-2026 at 10:00:26", 0), 0u);
+      EXPECT_EQ(test::ReadBytes("LETRTIDE.ERR").rfind("Lettertide ERROR 70 on 03-15-2026 at 10:00:25", 0), 0u);
     }
   }
 }

@@ -63,7 +63,7 @@ TEST(LogOff, OnlyWhenTheOptionReadsLog) {
   EXPECT_TRUE(test::Exists("LETRTIDE.LOG"));
 }
 
-TEST(LogOff, MultiNodeWaitsForAnotherNodesLockAndGivesUpAfter25Tries) {
+TEST(LogOff, MultiNodeWaitsForAnotherNodesLockAndGivesUpAfter25Seconds) {
   test::ScopedTempDir dir;
   test::TestDoor t;
   t.door.LogOption = "LOG";
@@ -77,8 +77,8 @@ TEST(LogOff, MultiNodeWaitsForAnotherNodesLockAndGivesUpAfter25Tries) {
     } catch (const platform::BasicError& e) {
       EXPECT_EQ(e.code(), platform::error_code::kPermissionDenied);
     }
-    EXPECT_EQ(t.door.ShareRetries, 26);
-    EXPECT_EQ(t.waiter.sleeps, 26);
+    EXPECT_EQ(t.door.ShareRetries, kMaxShareRetries + 1);
+    EXPECT_EQ(t.waiter.sleeps, kMaxShareRetries + 1);
   }
   // Released: the entry goes in.
   t.door.ShareRetries = 0;

@@ -9,6 +9,8 @@
 #include "common/champion_record.h"
 #include "common/player_record.h"
 #include "game/game.h"
+#include "platform/basic_error.h"
+#include "platform/files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 
@@ -88,7 +90,7 @@ TEST(ChampionRecordTest, EncodesEveryFieldAtItsOffset) {
   EXPECT_THROW(DecodeChampionRecord(bytes.substr(1)), std::invalid_argument);
 }
 
-TEST(DailyCheckTest, FirstRunCreatesTheChampionFileAndDropsAnOldPlayerFile) {
+TEST(DailyCheckTest, FirstRunCreatesTheChampionFileAndKeepsAnOldPlayerFileAsBackup) {
   test::ScopedTempDir dir;
   WriteBytes("LETRTIDE.DAT", PlayerFile({Player("FROM BEFORE", 10)}));
   Node n("03-15-2026", true);
@@ -105,6 +107,7 @@ TEST(DailyCheckTest, FirstRunCreatesTheChampionFileAndDropsAnOldPlayerFile) {
   EXPECT_EQ(ReadBytes("LETRTIDE.CHP"), EncodeChampionRecord(expected));
   EXPECT_EQ(n.g.Champion, expected);
   EXPECT_FALSE(Exists("LETRTIDE.DAT"));
+  EXPECT_EQ(ReadBytes("LETRTIDE.OLD"), PlayerFile({Player("FROM BEFORE", 10)}));
   EXPECT_FALSE(Exists("LETRTIDE.TMP"));
   EXPECT_EQ(n.g.Today, 15);
   EXPECT_EQ(n.g.PlayDay, 15);
@@ -157,6 +160,10 @@ TEST(DailyCheckTest, RollOverMakesTheFirstOfTiedBestLastMonthsChampion) {
     EXPECT_EQ(n.g.Champion, expected);
     EXPECT_FALSE(Exists("LETRTIDE.DAT"));
     EXPECT_FALSE(Exists("LETRTIDE.TMP"));
+    EXPECT_FALSE(Exists("LETRTIDE.JNL"));
+    // The month just ended, ranked, as the backup generation.
+    EXPECT_EQ(ReadBytes("LETRTIDE.OLD"), PlayerFile({Player("FIRST TIED", 300), Player("SECOND TIED", 300),
+                                                     Player("LOW", 100), Player("LOWEST", -5)}));
     const std::string quotes = ReadBytes("LETRTIDE.QTS");
     EXPECT_EQ(quotes.size(), QuoteFile().size());
     EXPECT_NE(quotes, QuoteFile());
@@ -189,38 +196,117 @@ TEST(DailyCheckTest, LeftOverLockFileIsDeletedOutsideMultiNode) {
   EXPECT_EQ(n.t.waiter.sleeps + n.t.waiter.waits, 0);
 }
 
-TEST(DailyCheckTest, StaleLockEndsTheVisitWithCode99AfterFifteenSeconds) {
+// Another node holding the maintenance lock (its write lock on the lock
+// file) for good: after 15 s of short waits the visit ends with code 99, and
+// this node has changed nothing.
+TEST(DailyCheckTest, LockHeldForFifteenSecondsEndsTheVisitWithCode99) {
   test::ScopedTempDir dir;
   const std::string champion = EncodeChampionRecord(Champion("02-01-2026", 27));
   WriteBytes("LETRTIDE.CHP", champion);
   WriteBytes("LETRTIDE.DAT", PlayerFile({Player("A", 1)}));
-  WriteBytes("LETRTIDE.TMP", "Temp File For Multi-Node Maintenance.\r\n");
+  const platform::File other =
+      platform::File::Open("LETRTIDE.TMP", platform::OpenMode::kReadWrite, platform::Share::kWrite);
   Node n("03-01-2026", true);
   const double start = n.t.clock.Timeline();
   EXPECT_TRUE(n.t.Ends([&] { n.g.DailyCheck(); }));
   EXPECT_EQ(n.t.game.exit_reasons, std::vector<int>{99});
   EXPECT_NEAR(n.t.clock.Timeline() - start, 15.0, 0.5);
+  EXPECT_GT(n.t.waiter.sleeps, 100);  // short steps, not whole seconds
   EXPECT_EQ(ReadBytes("LETRTIDE.CHP"), champion);
   EXPECT_TRUE(Exists("LETRTIDE.DAT"));
-  EXPECT_TRUE(Exists("LETRTIDE.TMP"));
 }
 
-TEST(DailyCheckTest, LockThatGoesAwayMeansTheOtherNodeDidTheCheck) {
+// The other node finishes the roll-over and lets go after 3 s: this node
+// takes the lock a moment later, reads the champion record again, and does
+// nothing more.
+TEST(DailyCheckTest, LockLetGoMeansTheOtherNodeDidTheCheck) {
   test::ScopedTempDir dir;
-  const std::string champion = EncodeChampionRecord(Champion("02-01-2026", 27));
-  WriteBytes("LETRTIDE.CHP", champion);
-  WriteBytes("LETRTIDE.TMP", "Temp File For Multi-Node Maintenance.\r\n");
+  WriteBytes("LETRTIDE.CHP", EncodeChampionRecord(Champion("02-01-2026", 27)));
+  WriteBytes("LETRTIDE.QTS", QuoteFile());
+  static platform::File other;
+  other = platform::File::Open("LETRTIDE.TMP", platform::OpenMode::kReadWrite, platform::Share::kWrite);
+  const std::string done = EncodeChampionRecord(Champion("03-01-2026", 1));
   Node n("03-01-2026", true);
   const double start = n.t.clock.Timeline();
   const auto other_node_done = [&] {
-    if (n.t.clock.Timeline() - start >= 3.0) std::remove("LETRTIDE.TMP");
+    if (other.IsOpen() && n.t.clock.Timeline() - start >= 3.0) {
+      WriteBytes("LETRTIDE.CHP", done);
+      WriteBytes("LETRTIDE.DAT", PlayerFile({Player("NEW MONTH", 5)}));
+      std::remove("LETRTIDE.TMP");
+      other.Close();
+    }
   };
   n.t.waiter.on_wait = other_node_done;
   n.t.waiter.on_sleep = other_node_done;
   EXPECT_FALSE(n.t.Ends([&] { n.g.DailyCheck(); }));
-  EXPECT_NEAR(n.t.clock.Timeline() - start, 3.0, 0.5);
-  EXPECT_EQ(ReadBytes("LETRTIDE.CHP"), champion);  // this node changed nothing
+  EXPECT_NEAR(n.t.clock.Timeline() - start, 3.0, 0.2);
+  EXPECT_EQ(ReadBytes("LETRTIDE.CHP"), done);
+  EXPECT_EQ(ReadBytes("LETRTIDE.DAT"), PlayerFile({Player("NEW MONTH", 5)}));
+  EXPECT_EQ(ReadBytes("LETRTIDE.QTS"), QuoteFile());  // no second shuffle
   EXPECT_FALSE(Exists("LETRTIDE.TMP"));
+}
+
+// What a node that died leaves behind, found by the next visit: the work is
+// taken over at once (no waiting), finished, and nothing is left over.
+TEST(DailyCheckTest, LeftOversOfADeadNodeAreTakenOverAtOnce) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* bytes;
+  };
+  for (const Case c : {Case{"lock file", "LETRTIDE.TMP", "Temp File For Multi-Node Maintenance.\r\n"},
+                       Case{"shuffle file", "LETRTIDE.XXX", "half a shuffle"}}) {
+    for (const bool multi : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (multi ? ", multi-node" : ", single node"));
+      test::ScopedTempDir dir;
+      // The first visit of the 15th: the check's writing part runs.
+      WriteBytes("LETRTIDE.CHP", EncodeChampionRecord(Champion("03-01-2026", 14)));
+      const std::string players = PlayerFile({Player("A", 1)});
+      WriteBytes("LETRTIDE.DAT", players);
+      WriteBytes("LETRTIDE.QTS", QuoteFile());
+      WriteBytes(c.file, c.bytes);
+      Node n("03-15-2026", multi);
+      EXPECT_FALSE(n.t.Ends([&] { n.g.DailyCheck(); }));
+      EXPECT_EQ(n.t.waiter.sleeps + n.t.waiter.waits, 0);
+      EXPECT_FALSE(Exists("LETRTIDE.TMP"));
+      EXPECT_FALSE(Exists("LETRTIDE.XXX"));
+      EXPECT_EQ(ReadBytes("LETRTIDE.DAT"), players);
+      EXPECT_EQ(n.FileChampion(), Champion("03-01-2026", 15));
+      // An interrupted shuffle is done again.
+      const std::string quotes = ReadBytes("LETRTIDE.QTS");
+      EXPECT_EQ(quotes != QuoteFile(), std::string(c.file) == "LETRTIDE.XXX");
+      EXPECT_EQ(quotes.size(), QuoteFile().size());
+    }
+  }
+}
+
+// A champion file whose fields make no date is reported (the failure
+// report's error 255) and never taken for a new month: the month's callers stay.
+TEST(DailyCheckTest, ChampionFieldsOutOfRangeAreReportedNotRolledOver) {
+  struct Case {
+    const char* stamp;
+    int check_day;
+  };
+  for (const Case c : {Case{"13-01-2026", 14}, Case{"00-01-2026", 14}, Case{"03-32-2026", 14},
+                       Case{"\x01\xFFgarbage!", 14}, Case{"02-01-2026", 0}, Case{"02-01-2026", 3000},
+                       Case{"02-01-20x6", 14}}) {
+    SCOPED_TRACE(c.stamp);
+    test::ScopedTempDir dir;
+    const std::string champion = EncodeChampionRecord(Champion(c.stamp, c.check_day));
+    WriteBytes("LETRTIDE.CHP", champion);
+    const std::string players = PlayerFile({Player("A", 1)});
+    WriteBytes("LETRTIDE.DAT", players);
+    Node n("03-15-2026");
+    try {
+      n.g.DailyCheck();
+      ADD_FAILURE() << "taken as a champion record";
+    } catch (const platform::BasicError& e) {
+      EXPECT_EQ(e.code(), platform::error_code::kDoorOwn);
+    }
+    EXPECT_EQ(ReadBytes("LETRTIDE.CHP"), champion);
+    EXPECT_EQ(ReadBytes("LETRTIDE.DAT"), players);
+    EXPECT_FALSE(Exists("LETRTIDE.OLD"));
+  }
 }
 
 TEST(DailyCheckTest, ShortChampionFileIsCompletedAndKeepsThePlayerFile) {
