@@ -42,6 +42,8 @@
 //                        record, drop file) NodeFromNowhere
 //   command_line.h       the arguments taken apart: -N, -D and the words
 //   start_up.cpp         StartUp OpenPort
+//   terminal_detection.cpp  DetectTerminal (RIPscrip, ANSI, UTF-8 in one
+//                        round trip; doorkit/terminal_answer.h reads the answer)
 //   sysop_lines.cpp      SysopLines
 //   sysop_console.h      the sysop's console of a headless run (LTNODE<n>.SOCK)
 //   spy_command.h        LETRTIDE SPY: attaching to that console
@@ -156,6 +158,14 @@ class DoorKit {
   std::string RipVersion;
   std::string LogInLine;
   int RunPhase = 0;     // 1 during start-up, 2 once the game runs
+  // The caller's character set: the command words UTF8 and CP437 force one,
+  // else start-up finds it out (DetectTerminal).
+  enum class Charset { kDetect, kUtf8, kCp437 };
+  Charset CharsetWord = Charset::kDetect;
+  bool Utf8Terminal = false;  // the line translates to and from UTF-8
+  // The command word TELNET: on a telnet line the door itself asks the
+  // caller's client for character-at-a-time input without local echo.
+  bool TelnetWord = false;
 
   // -------------------------------------------------------- text in and out
   std::string OutText;  // what the next PrintAt / PrintHere writes
@@ -291,6 +301,9 @@ class DoorKit {
   void NodeFromNowhere();
   // Opens the caller's line for this node (the last step of ParaInitialize).
   void OpenPort();
+  // Start-up's questions to the caller's terminal: RIPscrip, ANSI (a cursor
+  // position report) and UTF-8, answered in one round trip.
+  void DetectTerminal();
   void SysopLines();
   void DisplayAnsAsc();
   void ViewHelp(int pages, int first);

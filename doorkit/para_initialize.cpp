@@ -172,6 +172,14 @@ void DoorKit::ParaInitialize() {
   if (command.Holds("FOSSIL")) UseFossil = -1;
   if (command.Holds("SPLIT")) SplitScreen = -1;
   const bool alias = command.Holds("ALIAS");
+  // The caller's character set, when the sysop fixes it; else start-up finds
+  // it out. TELNET: the door negotiates the telnet modes itself.
+  if (command.Holds("UTF8")) {
+    CharsetWord = Charset::kUtf8;
+  } else if (command.Holds("CP437")) {
+    CharsetWord = Charset::kCp437;
+  }
+  if (command.Holds("TELNET")) TelnetWord = true;
 
   if (LocalMode == -1) {
     UserName = alias ? "SYSOP" : common::UpperCase(SysopName);

@@ -17,12 +17,6 @@ namespace lt::doorkit {
 
 namespace {
 
-constexpr char kRipQuery[] = "\x1B[!";
-constexpr char kRipReset[] = "!|w0000270N02|1K|#|#|#\r";
-// What the RIPscrip query's answer may bring; a flood beyond this is
-// thrown away with the rest of the waiting input.
-constexpr std::size_t kMaxRipAnswer = 4096;
-
 // A line on the local screen only, at the cursor, followed by a new line.
 void LocalLine(platform::TextScreen& screen, const std::string& text) {
   screen.Write(text);
@@ -100,26 +94,7 @@ void DoorKit::StartUp() {
   if (LocalMode == -1) DisplayMode = LocalDisplay;
   if (MultiNode == 0) MinutesToMidnight = 0;
 
-  if (LocalMode == 0) {
-    machine.line.Send(kRipQuery);
-    TimeDelay(1, 0);
-    std::string answer;
-    while (answer.size() < kMaxRipAnswer && SerialDataWaiting()) answer += SerialPort();
-    if (common::UpperCase(answer).find("RIPSCRIP") != std::string::npos) {
-      RipTerminal = -1;
-      if (answer.size() == 8 + 6) {
-        const std::string d = answer.substr(8);
-        RipVersion = "v" + d.substr(0, 2) + "." + d.substr(2, 2) + "." + d.substr(4, 2);
-      }
-      LocalLine(screen, "RIPTerm " + RipVersion + " Detected...");
-      TimeDelay(1, 0);
-      OutText = kRipReset;
-      PrintHere(-1, -1);
-    } else {
-      RipTerminal = 0;
-    }
-    machine.line.FlushInput();
-  }
+  if (LocalMode == 0) DetectTerminal();
 
   SysopLines();
 
@@ -135,23 +110,10 @@ void DoorKit::StartUp() {
   LogInLine = "IN: " + UserName + " " + platform::TimeHhMm(now) + " " + machine.clock.Date() +
               " " + ConnectSpeed + " " + (DisplayMode == 1 ? "Color" : "Mono");
 
-  ShowScreen(common::screen::kTitle, 1);
-
-  if (MinutesToMidnight > 0) {
-    ShowScreen(common::screen::kMidnight, 0);
-    for (;;) {
-      GetKey(kFilterLetters);
-      const char key = Upper(InText);
-      if (key == 'Y') break;
-      if (key == 'N') {
-        ExitReason = exit_reason::kDeclinedTimeAdjustment;
-        ExitGame();
-      }
-    }
-  }
-
+  // A terminal not known to show ANSI colour is asked first, before the
+  // title's colours and pictures reach it.
   if (DisplayMode != 1) {
-    ShowScreen(common::screen::kColourQuestion, 0);
+    ShowScreen(common::screen::kColourQuestion, 1);
     for (;;) {
       GetKey(kFilterLetters);
       const char key = Upper(InText);
@@ -168,7 +130,22 @@ void DoorKit::StartUp() {
         ExitGame();
       }
     }
-  } else if (MinutesToMidnight == 0) {
+  }
+
+  ShowScreen(common::screen::kTitle, 1);
+
+  if (MinutesToMidnight > 0) {
+    ShowScreen(common::screen::kMidnight, 0);
+    for (;;) {
+      GetKey(kFilterLetters);
+      const char key = Upper(InText);
+      if (key == 'Y') break;
+      if (key == 'N') {
+        ExitReason = exit_reason::kDeclinedTimeAdjustment;
+        ExitGame();
+      }
+    }
+  } else {
     OutText = "* ";
     PrintAt(23, 26, 14, -1, 0);
     OutText = "Press ";

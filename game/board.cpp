@@ -10,7 +10,9 @@
 //
 // After the board is drawn a key writes at most two cells, each with one
 // positioned write: a move the old and the new cursor cell, a drop or a
-// take-back the cell and one pool place. Only a new puzzle or a redraw (the
+// take-back the cell and one pool place. Then the caller's cursor is parked
+// on the highlighted cell (one more position, no text), so a terminal's
+// cursor stands where the caller is playing rather than in the pool. Only a new puzzle or a redraw (the
 // commands R, A, H and the end of a chat) draws the whole board.
 //
 // Undo and take-back: "?" takes back the last drop only while the letter it
@@ -75,6 +77,12 @@ std::string Upper(std::string key) {
   if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z')
     key[0] = static_cast<char>(key[0] - 'a' + 'A');
   return key;
+}
+
+// The terminal's cursor onto the highlighted cell, on both screens.
+void ParkCursor(Game& g) {
+  g.door.OutText.clear();
+  g.door.PrintAt(g.CursorRow, g.CursorColumn, -1, -1, 0);
 }
 
 // Puts the cursor on `cell` and keeps row and column in step with it.
@@ -297,7 +305,10 @@ BoardExit KeyLoop(Game& g) {
       TakeBack(g);
     } else if (key == "+") {
       if (CommandMode(g)) return BoardExit::kRedraw;
+    } else {
+      continue;  // nothing on the board changed
     }
+    ParkCursor(g);
   }
 }
 
@@ -340,6 +351,7 @@ void Game::PlayBoard() {
 
     door.ShowScreen(kCommandScreen, 0);
     WriteChar(door, CursorRow, CursorColumn, At(EntryGrid, CursorCell), 0, 7);
+    ParkCursor(*this);
 
     if (KeyLoop(*this) == BoardExit::kScored) return;
   }

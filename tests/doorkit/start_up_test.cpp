@@ -72,7 +72,9 @@ TEST(StartUp, AnsiCallerGetsTheQueryTheTitleAndThePressAnyKeyLine) {
   ASSERT_TRUE(v.Run());
   const test::TestDoor& t = v.t;
   ASSERT_FALSE(t.line.sends.empty());
-  EXPECT_EQ(t.line.sends.front(), "\x1B[!");
+  // The RIPscrip query, a position request, the UTF-8 probe and a second
+  // position request, in one send.
+  EXPECT_EQ(t.line.sends.front(), "\x1B[!\x1B[6n\xC3\xA9\x1B[6n");
   // The prompt follows the title screen; the key wait's time check comes after.
   const std::string sent = t.line.Sent();
   const std::size_t title = sent.find("SCREEN 1");
@@ -133,13 +135,13 @@ TEST(StartUp, RipScripAnswers) {
   }
 }
 
-TEST(StartUp, CallerWithoutAnsiIsAskedAndLogsMono) {
+TEST(StartUp, CallerWithoutAnsiIsAskedBeforeTheTitleAndLogsMono) {
   struct Case {
     std::string keys;
     int display_mode;
     int exit_reason;  // -1: goes on
   };
-  const std::vector<Case> cases = {{"xc", 1, -1}, {"m", 2, -1}, {"1a", 0, 5}};
+  const std::vector<Case> cases = {{"xc ", 1, -1}, {"m ", 2, -1}, {"1a", 0, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     Visit v;
@@ -150,12 +152,21 @@ TEST(StartUp, CallerWithoutAnsiIsAskedAndLogsMono) {
     t.line.Receive(c.keys, 2.0);
     const bool returned = v.Run();
     EXPECT_EQ(returned, c.exit_reason < 0);
-    EXPECT_EQ(test::ScreenShown(v.CallerScreen()), 9);  // drawn over screen 1
     EXPECT_EQ(t.door.LogInLine.substr(t.door.LogInLine.size() - 5), " Mono");
+    // The question comes on a cleared screen before any of the title.
+    const std::string sent = t.line.Sent();
+    const std::size_t question = sent.find("SCREEN 9");
+    ASSERT_NE(question, std::string::npos);
+    EXPECT_EQ(sent.rfind("\x1B[2J", question), sent.find("\x1B[2J"));
+    const std::size_t title = sent.find("SCREEN 1");
     if (returned) {
       EXPECT_EQ(t.door.DisplayMode, c.display_mode);
-      EXPECT_EQ(t.line.Sent().find("Press "), std::string::npos);
+      ASSERT_NE(title, std::string::npos);
+      EXPECT_GT(title, question);
+      EXPECT_EQ(test::ScreenShown(v.CallerScreen()), 1);
+      EXPECT_GT(sent.find(kPressAnyKey), title);
     } else {
+      EXPECT_EQ(title, std::string::npos);
       EXPECT_EQ(t.game.exit_reasons, std::vector<int>{c.exit_reason});
     }
   }
@@ -185,10 +196,16 @@ TEST(StartUp, LocalRunOnAMonochromeTerminalAsksForTheDisplay) {
   Visit v;
   test::TestDoor& t = v.t;
   t.door.LocalColourTerminal = false;
+  std::string shown_at_answer;
   t.keyboard.Type("c", 1.0);
+  t.keyboard.Type(" ", 2.0);
+  t.waiter.on_wait = [&] {
+    if (shown_at_answer.empty() && t.keyboard.KeyWaiting()) shown_at_answer = t.screen.DumpText();
+  };
   ASSERT_TRUE(v.Run("LOCAL"));
   EXPECT_EQ(t.door.LocalDisplay, 2);
-  EXPECT_EQ(test::ScreenShown(t.screen), 9);
+  EXPECT_NE(shown_at_answer.find("SCREEN 9"), std::string::npos);
+  EXPECT_EQ(test::ScreenShown(t.screen), 1);
   EXPECT_EQ(t.door.DisplayMode, 1);
   EXPECT_EQ(t.door.LogInLine, "IN: MARA QUILL 10:00 03-15-2026 Local Mono");
   EXPECT_EQ(t.door.KeyboardFlag, -1);

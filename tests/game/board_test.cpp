@@ -168,7 +168,7 @@ TEST_F(BoardTest, DropsUndoAndTakeBacks) {
   EXPECT_EQ(states[14].screen.At(19, 6).attr, 0x0F);
 }
 
-TEST_F(BoardTest, AMoveADropAndATakeBackEachSendTwoPositionedCells) {
+TEST_F(BoardTest, AMoveADropAndATakeBackEachSendTwoPositionedCellsThenParkTheCursor) {
   WriteQuoteFile(SmallPuzzle());
   // From cell 2 right to cell 3 (column 3's pool: B, A, A, E), drop E (place
   // 75, pool row 6), take it back, undo nothing.
@@ -177,11 +177,12 @@ TEST_F(BoardTest, AMoveADropAndATakeBackEachSendTwoPositionedCells) {
   ASSERT_EQ(marks.size(), 4u);
   const std::string plain = "\x1B[0;37m\x1B[40m";
   const std::string cursor = "\x1B[0;30m\x1B[47m";
-  EXPECT_EQ(SentForKey(0), plain + "\x1B[10;19H " + cursor + "\x1B[10;21H ");
-  EXPECT_EQ(SentForKey(1), cursor + "\x1B[10;21HE" + plain + "\x1B[6;21H ");
-  EXPECT_EQ(SentForKey(2), cursor + "\x1B[10;21H " + plain + "\x1B[6;21HE");
-  EXPECT_EQ(SentForKey(3), "");
-  for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(PositionedWrites(SentForKey(k)), 2u) << "key " << k;
+  const std::string park = "\x1B[10;21H";  // back onto the highlighted cell 3
+  EXPECT_EQ(SentForKey(0), plain + "\x1B[10;19H " + cursor + "\x1B[10;21H " + park);
+  EXPECT_EQ(SentForKey(1), cursor + "\x1B[10;21HE" + plain + "\x1B[6;21H " + park);
+  EXPECT_EQ(SentForKey(2), cursor + "\x1B[10;21H " + plain + "\x1B[6;21HE" + park);
+  EXPECT_EQ(SentForKey(3), park);
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(PositionedWrites(SentForKey(k)), 3u) << "key " << k;
 }
 
 TEST_F(BoardTest, CommandModeWaitsForACommandAndDoneDimsTheLetters) {

@@ -1,0 +1,98 @@
+// What the caller's terminal can show, found out in one round trip at
+// start-up: the RIPscrip query and a cursor position request go out together,
+// with a UTF-8 probe between two position requests (unless a command word
+// fixed the character set):
+//
+//   ESC "[!"  ESC "[6n"  C3 A9 (e acute in UTF-8)  ESC "[6n"
+//
+// The first answer of either kind ends the wait, give or take a moment for
+// the rest of the same burst; a terminal that answers nothing is waited for
+// one second. Then:
+//   - "RIPSCRIP" in the answer: a RIPscrip terminal (version from a six-digit
+//     answer), as before;
+//   - a position report: the terminal speaks ANSI, whatever the drop file
+//     said, and is not asked about colour;
+//   - the column moved by one over the probe: the terminal decodes UTF-8, and
+//     the line translates from now on. The probe is blanked again.
+
+#include <string>
+
+#include "common/config_file.h"
+#include "doorkit/door_kit.h"
+#include "doorkit/terminal_answer.h"
+
+namespace lt::doorkit {
+
+namespace {
+
+constexpr char kRipQuery[] = "\x1B[!";
+constexpr char kPositionRequest[] = "\x1B[6n";
+constexpr char kUtf8Probe[] = "\xC3\xA9";
+constexpr char kRipReset[] = "!|w0000270N02|1K|#|#|#\r";
+// The longest a terminal that answers nothing holds up the start.
+constexpr double kAnswerWait = 1.0;
+// After a first answer, the rest of the same burst is on its way.
+constexpr double kBurstWait = 0.1;
+// What the answers may bring; a flood beyond this is thrown away with the
+// rest of the waiting input.
+constexpr std::size_t kMaxAnswer = 4096;
+constexpr std::size_t kRipVersionLength = 6;
+
+std::string CursorTo(int row, int col) {
+  return "\x1B[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
+
+}  // namespace
+
+void DoorKit::DetectTerminal() {
+  platform::Line& line = machine.line;
+  if (TelnetWord) line.NegotiateCharacterMode();
+  const bool probe = CharsetWord == Charset::kDetect;
+  std::string query = std::string(kRipQuery) + kPositionRequest;
+  if (probe) query += std::string(kUtf8Probe) + kPositionRequest;
+  line.Send(query);
+
+  const std::size_t reports_wanted = probe ? 2 : 1;
+  const double start = Now();
+  double end = start + kAnswerWait;
+  std::string text;
+  TerminalAnswer answer;
+  for (;;) {
+    while (text.size() < kMaxAnswer && SerialDataWaiting()) text += SerialPort();
+    answer = ScanTerminalAnswer(text);
+    if (answer.reports.size() >= reports_wanted) break;
+    double now = Now();
+    if (now < start) now += kSecondsPerDay;  // midnight passed meanwhile
+    if (!answer.reports.empty() || answer.rip_complete) end = std::min(end, now + kBurstWait);
+    if (now >= end || text.size() >= kMaxAnswer || line.CarrierLost()) break;
+    machine.waiter.Wait(end - now);
+  }
+
+  if (common::UpperCase(answer.rest).find("RIPSCRIP") != std::string::npos) {
+    RipTerminal = -1;
+    if (answer.rest.size() == 8 + kRipVersionLength) {
+      const std::string d = answer.rest.substr(8);
+      RipVersion = "v" + d.substr(0, 2) + "." + d.substr(2, 2) + "." + d.substr(4, 2);
+    }
+    machine.screen.Write("RIPTerm " + RipVersion + " Detected...");
+    machine.screen.NewLine();
+    TimeDelay(1, 0);
+    OutText = kRipReset;
+    PrintHere(-1, -1);
+  } else {
+    RipTerminal = 0;
+  }
+
+  if (!answer.reports.empty()) {
+    DisplayMode = 1;  // it answered an ANSI request: it shows ANSI
+    if (probe) {
+      const CursorReport& at = answer.reports[0];
+      line.Send(CursorTo(at.row, at.col) + "  " + CursorTo(at.row, at.col));
+    }
+  }
+  Utf8Terminal = CharsetWord == Charset::kUtf8 || (probe && ReportsShowUtf8(answer));
+  line.SetUtf8(Utf8Terminal);
+  line.FlushInput();
+}
+
+}  // namespace lt::doorkit
