@@ -1,22 +1,27 @@
 // Fuzz target: the screen-library text format (colour, blank-run and
 // position commands, "@" tokens) as the door draws it on both screens and as
 // the setup program draws it on its own. The fuzzer's bytes are one screen's
-// text, stored as screen 1 of a library. Invariants: neither drawing fails;
+// text, stored as screen 1 of a library. Invariants: the lexer of the format
+// cuts the text into pieces that follow one another without gap or overlap,
+// in both dialects, and a token field is as wide as its token (ADJ aside);
+// neither drawing fails;
 // the setup program's drawing never moves the cursor; for a text that stays
 // inside one screen row the caller's terminal shows what the sysop's screen
 // shows, cell for cell.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/screen_library.h"
+#include "common/screen_text.h"
 #include "doorkit/program_end.h"
+#include "draw/screen_draw.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/ansi_console.h"
 #include "platform/text_screen.h"
-#include "draw/screen_draw.h"
 #include "tests/support/test_door.h"
 
 namespace {
@@ -26,6 +31,28 @@ lt::platform::TextScreen CallerScreen(const std::string& bytes) {
   lt::platform::AnsiConsole console(screen, {lt::platform::AnsiConsole::Profile::kTerminal, false});
   console.Write(bytes);
   return screen;
+}
+
+void CheckPieces(std::string_view text, lt::common::ScreenDialect dialect) {
+  using Kind = lt::common::ScreenPiece::Kind;
+  lt::common::ScreenTextLexer lexer(text, dialect);
+  std::size_t at = 0;
+  while (const std::optional<lt::common::ScreenPiece> piece = lexer.Next()) {
+    LT_FUZZ_CHECK(!piece->bytes.empty());
+    LT_FUZZ_CHECK(piece->bytes.data() == text.data() + at);
+    at += piece->bytes.size();
+    LT_FUZZ_CHECK(at <= text.size());
+    if (piece->kind == Kind::kToken) {
+      LT_FUZZ_CHECK(dialect == lt::common::ScreenDialect::kDoor);
+      const auto which = lt::common::FindScreenToken(piece->bytes);
+      if (which != lt::common::ScreenToken::kAdj) {
+        LT_FUZZ_CHECK(lt::common::ScreenTokenField(piece->bytes, which, "Fuzz Board").size() ==
+                      piece->bytes.size());
+      }
+    }
+    if (piece->kind == Kind::kCut) LT_FUZZ_CHECK(at == text.size());
+  }
+  LT_FUZZ_CHECK(at == text.size());
 }
 
 }  // namespace
@@ -39,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = lt::fuzz::Bytes(data, size);
   if (text.size() > lt::common::kMaxScreenTextLength) return 0;
   const lt::fuzz::DescriptorWatch descriptors;
+  CheckPieces(text, lt::common::ScreenDialect::kDoor);
+  CheckPieces(text, lt::common::ScreenDialect::kDirect);
   lt::fuzz::PutFile("LETRTIDE.SLB", lt::common::BuildLibrary({{1, "FUZZ", std::string(text)}}));
 
   lt::test::TestDoor t;
