@@ -50,7 +50,7 @@ void Visit(std::string_view before, const std::string& user) {
   lt::fuzz::RemoveFile("LETRTIDE.CHP");
   try {
     g.FindPlayer();
-    g.Player.MonthScore += 100;
+    g.Player.MonthScore ^= 1;  // any change, never an overflow
     g.SavePlayer();
   } catch (const lt::doorkit::ProgramEnd&) {
     return;  // the error trap's report: a designed way out

@@ -4,6 +4,8 @@
 #
 #   scripts/fuzz.sh                   every target, FUZZ_SECONDS (3) each
 #   FUZZ_SECONDS=600 scripts/fuzz.sh drop_file   one target, ten minutes
+#   FUZZ_SEED=0 ...                   a random seed (the default, 1, makes the
+#                                     short run repeat the same inputs)
 #
 # New inputs the fuzzer finds go to a scratch corpus that is thrown away; a
 # crash is written to build-fuzz/crashes/ and ends the script with a failure.
@@ -44,7 +46,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$scratch/$t/corpus" "$scratch/$t/tmp"
   start=$(date +%s%N)
   if TMPDIR="$scratch/$t/tmp" ASAN_OPTIONS=detect_leaks=1 \
-     "$root/build-fuzz/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+     "$root/build-fuzz/fuzz/${t}_fuzz" -max_total_time="$seconds" -seed="${FUZZ_SEED:-1}" -timeout=10 -rss_limit_mb=2048 \
        -print_final_stats=0 -artifact_prefix="$root/build-fuzz/crashes/${t}-" \
        "$scratch/$t/corpus" "$root/fuzz/corpus/$t" >"$scratch/$t/log" 2>&1; then
     runs=$(grep -o 'Done [0-9]* runs' "$scratch/$t/log" | grep -o '[0-9]*' || echo "?")
