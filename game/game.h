@@ -156,6 +156,10 @@ class Game final : public doorkit::GameHooks {
   // ======================================================== quote library
   void LoadDayPuzzle();
   void ShuffleQuotes();
+  // Signs a solved board with the quotation's author (the record's text
+  // field), centred on the bottom line of the board's frame; nothing for a
+  // blank text field.
+  void ShowQuoteAuthor();
 
   // ========================================================== player file
   void FindPlayer();

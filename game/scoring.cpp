@@ -142,6 +142,10 @@ void Game::ScorePuzzle(int mode) {
                 {" Bonus", 14},
                 {".", 6}});
 
+  // A solved puzzle (the quit question never leaves a board without blanks)
+  // is signed with its author while the score stands.
+  if (blanks == 0) ShowQuoteAuthor();
+
   std::int64_t total = static_cast<std::int64_t>(Player.MonthScore) + score;
   if (total < 0) total = 0;
   if (total > std::numeric_limits<std::int32_t>::max())

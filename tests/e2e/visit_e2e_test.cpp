@@ -72,6 +72,20 @@ TEST_F(VisitTest, FirstVisitPlaysTodayPerfectlyAndLeavesEveryRecord) {
   EXPECT_EQ(run->Caller().At(10, 17 + 2 * first).attr, 0x70);
 
   ASSERT_TRUE(PlayPerfect(*run, dir, 15, kCheckQuestion));
+  // The solved board is signed with the quotation's author (the record's
+  // text field) on the frame's bottom line: a brown dash, the name in yellow.
+  std::string author = puzzle.text;
+  author.erase(author.find_last_not_of(' ') + 1);
+  ASSERT_FALSE(author.empty());
+  const int author_col = 15 + (51 - static_cast<int>(author.size()) - 4) / 2;
+  EXPECT_NE(run->CallerBytes().find("\x1B[0;33m\x1B[40m\x1B[17;" + std::to_string(author_col) +
+                                    "H - \x1B[1;33m\x1B[40m" + author + " "),
+            std::string::npos)
+      << author;
+  EXPECT_EQ(run->Caller().RowText(17).substr(static_cast<std::size_t>(author_col - 1),
+                                             author.size() + 4),
+            " - " + author + " ");
+  EXPECT_EQ(run->Caller().At(17, author_col + 3).attr, 0x0E);
   // The question replaced the score lines; the monthly score field shows the total.
   EXPECT_EQ(run->Caller().RowText(19).substr(14, 50),
             "Check For Missed Or Play Ahead Days ? [Y]es / [N]o");

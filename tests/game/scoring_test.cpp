@@ -166,5 +166,44 @@ TEST_F(ScoringTest, TheInterimCheckShowsTheCountsForFifteenSecondsAndChangesNoth
   EXPECT_EQ(g.Player.MonthScore, 12345);
 }
 
+// A solved board is signed with the author on the frame's bottom line, while
+// the score stands; a board quit with blanks, or a record without a text,
+// is not. Bytes that would act on a terminal show as blanks.
+TEST_F(ScoringTest, ASolvedPuzzleShowsItsAuthorUnderTheGrid) {
+  struct Case {
+    std::string text;  // the record's text field
+    int correct, mistakes;
+    std::string row17;  // columns 15-65 afterwards; "" for untouched
+  };
+  const std::vector<Case> cases = {
+      {"Benjamin Franklin", 70, 10, std::string(15, ' ') + " - Benjamin Franklin " +
+                                        std::string(15, ' ')},
+      {"  Lao Tzu", 80, 0, std::string(20, ' ') + " - Lao Tzu " + std::string(20, ' ')},
+      {"Moli\x8Are \x1B[2J\xFF", 80, 0,
+       std::string(17, ' ') + " - Moli\x8Are  [2J  " + std::string(17, ' ')},
+      {"Benjamin Franklin", 70, 0, ""},  // quit with ten blanks
+      {"", 80, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    t.screen.ClearWindow();
+    SetGrid(80, c.correct, c.mistakes, 0);
+    g.RecordBuffer.text = c.text;
+    g.RecordBuffer.text.resize(common::kQuoteTextSize, ' ');
+    script = {" "};
+    g.ScorePuzzle(-1);
+    if (c.row17.empty()) {
+      EXPECT_EQ(Text(t.screen, 17, 1, 80), std::string(80, ' '));
+      continue;
+    }
+    EXPECT_EQ(Text(t.screen, 17, 15, 51), c.row17);
+    const int dash = 15 + static_cast<int>(c.row17.find('-'));
+    EXPECT_EQ(t.screen.At(17, dash).attr, 0x06);
+    EXPECT_EQ(t.screen.At(17, dash + 2).attr, 0x0E);
+    // The score lines are there beside it.
+    EXPECT_NE(Text(t.screen, 19, 1, 80).find("You Score"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace lt::test
