@@ -52,6 +52,7 @@ std::string FailureText(int code) {
     case platform::error_code::kFileNotFound: return "File not found";
     case platform::error_code::kPermissionDenied: return "Permission denied";
     case platform::error_code::kPathNotFound: return "Path Not Found";
+    case platform::error_code::kDiskFull: return "Disk Full";
     default: return "Unexplainable Error";
   }
 }

@@ -8,6 +8,7 @@
 // adding callers at the same moment get a record each, and one caller arriving
 // on two nodes at once gets one record.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -41,14 +42,16 @@ struct Lookup {
   PlayerRecord record;
 };
 
-// One pass over the whole records of the file; the first match wins.
-Lookup Find(const File& file, const std::string& key) {
+// One pass over the whole records of the file from record `first` on (the
+// records before it are known not to match); the first match wins.
+Lookup Find(const File& file, const std::string& key, int first = 1) {
   Lookup found;
-  const std::string bytes = file.ReadAll();
-  found.count = static_cast<int>(bytes.size() / kPlayerRecordSize);
+  const std::uint64_t skip = static_cast<std::uint64_t>(first - 1) * kPlayerRecordSize;
+  const std::string bytes = file.ReadAt(skip, static_cast<std::size_t>(file.Size() - std::min(skip, file.Size())));
+  found.count = first - 1 + static_cast<int>(bytes.size() / kPlayerRecordSize);
   const std::string_view all(bytes);
-  for (int r = 1; r <= found.count; ++r) {
-    const std::string_view rec = all.substr(static_cast<std::size_t>(r - 1) * kPlayerRecordSize,
+  for (int r = first; r <= found.count; ++r) {
+    const std::string_view rec = all.substr(static_cast<std::size_t>(r - first) * kPlayerRecordSize,
                                             kPlayerRecordSize);
     if (NameKey(rec.substr(0, kPlayerNameSize)) == key) {
       found.number = r;
@@ -80,10 +83,16 @@ void Game::FindPlayer() {
     found = Find(file, key);
     if (found.number == 0 && multi) {
       // Append under the write lock, after looking again: another node may
-      // have added callers (this one among them) since the first look.
+      // have added callers (this one among them) since the first look. Only
+      // the records added since are read again, unless the file was replaced
+      // (a roll-over) or cut meanwhile.
+      const std::string first_file = file.Identity();
+      const int seen = found.count;
       file.Close();
       file = File::Open(path, OpenMode::kReadWrite, Share::kWrite);
-      found = Find(file, key);
+      const bool same = file.Identity() == first_file &&
+                        file.Size() >= static_cast<std::uint64_t>(seen) * kPlayerRecordSize;
+      found = Find(file, key, same ? seen + 1 : 1);
     }
     today_marked = false;
     if (found.number == 0) {

@@ -281,6 +281,13 @@ std::uint64_t File::Size() const {
   return st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
+std::string File::Identity() const {
+  if (fd_ < 0) Fail(error_code::kBadFileNumber, path_, "file not open");
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) FailErrno(errno, path_);
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
 std::string File::ReadAt(std::uint64_t offset, std::size_t n) const {
   if (fd_ < 0) Fail(error_code::kBadFileNumber, path_, "file not open");
   CheckOffset(offset, 0, path_);

@@ -53,6 +53,9 @@ class File {
 
   bool IsOpen() const { return fd_ >= 0; }
   std::uint64_t Size() const;
+  // Which file this is on its device ("device:inode"): tells whether a name
+  // opened twice was the same file both times.
+  std::string Identity() const;
   // Reads up to n bytes at offset (0-based); fewer at the end of the file.
   std::string ReadAt(std::uint64_t offset, std::size_t n) const;
   // Reads exactly n bytes at offset; throws 62 when the file is shorter.

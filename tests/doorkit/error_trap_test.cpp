@@ -93,7 +93,7 @@ TEST(ErrorTrap, TextsForTheCodes) {
   const std::vector<std::pair<int, std::string>> cases = {
       {57, "Comm Port I/O Error"}, {64, "Bad file name specified"}, {53, "File not found"},
       {70, "Permission denied"},   {76, "Path Not Found"},          {255, "Unexplainable Error"},
-      {62, "Unexplainable Error"}};
+      {62, "Unexplainable Error"}, {61, "Disk Full"}};
   for (const auto& [code, text] : cases) {
     SCOPED_TRACE(code);
     test::ScopedTempDir dir;
