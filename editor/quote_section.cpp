@@ -15,6 +15,7 @@
 #include "editor/prompts.h"
 #include "editor/quote_records.h"
 #include "editor/shown_text.h"
+#include "platform/basic_error.h"
 #include "platform/files.h"
 #include "setup/setup_keys.h"
 
@@ -190,17 +191,34 @@ void QuoteSection::View(int number) {
   console_.ReadKey();
 }
 
-bool QuoteSection::MaintenanceIdle() {
-  if (!platform::FileExists(kMaintenanceLock)) return true;
-  Tell(console_, "A node is running the daily check or the month's roll-over (LETRTIDE.TMP),",
-       "which shuffles LETRTIDE.QTS: nothing was changed. Try again in a moment.");
-  return false;
-}
-
 bool QuoteSection::Write(const std::function<std::optional<std::string>(const std::string&)>& change,
                          const std::string& done, bool create) {
-  if (!MaintenanceIdle()) return false;
+  // The maintenance lock (the write lock on LETRTIDE.TMP) is held across the
+  // change: no node's roll-over shuffles the file meanwhile.
+  const bool made = !platform::FileExists(kMaintenanceLock);
+  platform::File maintenance;
+  try {
+    maintenance = platform::File::Open(kMaintenanceLock, platform::OpenMode::kReadWrite,
+                                       platform::Share::kWrite);
+  } catch (const platform::BasicError& e) {
+    if (e.code() == platform::error_code::kPermissionDenied) {
+      Tell(console_, "A node is running the daily check or the month's roll-over, which",
+           "shuffles LETRTIDE.QTS: nothing was changed. Try again in a moment.");
+    } else {
+      Tell(console_, std::string(kMaintenanceLock) + " cannot be opened (" + e.what() + "):",
+           "nothing was changed.");
+    }
+    return false;
+  }
   const ChangeResult result = ChangeFile(kQuoteFile, waiter_, change, create);
+  if (made) {
+    try {
+      platform::RemoveFile(kMaintenanceLock);
+    } catch (const platform::BasicError&) {
+      // A left-over lock file is taken over by the next daily check.
+    }
+  }
+  maintenance.Close();
   if (result.status == ChangeStatus::kDone) {
     done_ = done;
     return true;

@@ -3,8 +3,9 @@
 // record solved and as the pool (screen 83), adding a typed quotation
 // (screen 85), deleting, moving and re-scrambling a record, and checking the
 // whole file. Every change is asked about first and written under the file's
-// write lock (file_change.h); none is made while the month's roll-over, which
-// shuffles this file, is running on a node (its lock file is there).
+// write lock (file_change.h) and the nodes' maintenance lock (the write lock
+// on LETRTIDE.TMP), so no month's roll-over shuffles the file meanwhile; while
+// a node holds that lock the change is refused.
 //
 // A missing file is an empty library: the first added quotation makes it. A
 // record the game cannot play is marked with "!" in the list; a partial
@@ -43,8 +44,6 @@ class QuoteSection {
   bool Move(int number);
   bool Scramble(int number);
   void Check();
-  // False (the sysop told) while the month's roll-over runs on a node.
-  bool MaintenanceIdle();
   bool Write(const std::function<std::optional<std::string>(const std::string&)>& change,
              const std::string& done, bool create = false);
 
