@@ -17,6 +17,7 @@
 
 #include "platform/basic_error.h"
 #include "platform/serial_line.h"
+#include "tests/support/pty_harness.h"
 
 namespace lt::platform {
 namespace {
@@ -27,21 +28,6 @@ LineOpenParams FossilPort(int port = 1) {
   p.in_out = -1;
   p.fossil = true;
   return p;
-}
-
-std::string ReadAvailable(int fd) {
-  usleep(50 * 1000);
-  std::string got;
-  char buf[256];
-  const int flags = fcntl(fd, F_GETFL);
-  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-  for (;;) {
-    const ssize_t r = read(fd, buf, sizeof buf);
-    if (r <= 0) break;
-    got.append(buf, static_cast<std::size_t>(r));
-  }
-  fcntl(fd, F_SETFL, flags);
-  return got;
 }
 
 TEST(FossilLine, CookedTerminalIsMadeRawAndPutBack) {
@@ -64,13 +50,10 @@ TEST(FossilLine, CookedTerminalIsMadeRawAndPutBack) {
 
   // Keys arrive as typed (no echo, no line editing, Ctrl-C is a byte).
   ASSERT_EQ(write(master, "y\r\x03", 3), 3);
-  usleep(50 * 1000);
-  std::string got;
-  while (line.DataWaiting()) got.push_back(static_cast<char>(line.ReadByte()));
-  EXPECT_EQ(got, "y\r\x03");
+  EXPECT_EQ(test::ReceiveFromLine(line, 3), "y\r\x03");
   line.Send("A\nB\r\n");
   line.Push();
-  EXPECT_EQ(ReadAvailable(master), "A\nB\r\n");  // nothing echoed, LF not mapped
+  EXPECT_EQ(test::ReadBytes(master, 5), "A\nB\r\n");  // nothing echoed, LF not mapped
 
   line.Close();
   termios after{};
@@ -169,10 +152,7 @@ TEST(FossilLine, SocketLineSpeaksTelnetAndGathersItsWrites) {
   EXPECT_TRUE(line.Telnet());
 
   ASSERT_EQ(write(sv[1], "a\xFF\xFD\x01" "b\r\0", 7), 7);
-  usleep(20 * 1000);
-  std::string got;
-  while (line.DataWaiting()) got.push_back(static_cast<char>(line.ReadByte()));
-  EXPECT_EQ(got, "ab\r");
+  EXPECT_EQ(test::ReceiveFromLine(line, 3), "ab\r");
 
   line.Send("\x1B[11;23H");
   line.Send(std::string("E\xFF", 2));
@@ -199,10 +179,7 @@ TEST(FossilLine, SocketLineSpeaksTelnetAndGathersItsWrites) {
   n = recv(sv[1], buf, sizeof buf, MSG_DONTWAIT);
   EXPECT_EQ(std::string(buf, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), "\u2554\u00A0");
   ASSERT_EQ(write(sv[1], "\xE2\x95\xFF\xFF\x94x", 6), 6);  // IAC IAC inside a character
-  usleep(20 * 1000);
-  got.clear();
-  while (line.DataWaiting()) got.push_back(static_cast<char>(line.ReadByte()));
-  EXPECT_EQ(got, "x");  // FFh breaks the character; both are dropped
+  EXPECT_EQ(test::ReceiveFromLine(line, 1), "x");  // FFh breaks the character; both are dropped
   line.Close();
   close(sv[0]);
   close(sv[1]);
@@ -217,7 +194,7 @@ TEST(FossilLine, PipesAndTerminalsCarryNoTelnet) {
   line.NegotiateCharacterMode();  // nothing to negotiate with
   line.Send("\xFF");
   line.Push();
-  EXPECT_EQ(ReadAvailable(fds[0]), "\xFF");
+  EXPECT_EQ(test::ReadBytes(fds[0], 1), "\xFF");
   line.Close();
   close(fds[0]);
   close(fds[1]);
@@ -280,7 +257,7 @@ TEST(SerialLine, OpensTheLineTheParametersAskFor) {
   EXPECT_EQ(line.Open(FossilPort()), 0x1954);
   line.Send("ok");
   line.Push();
-  EXPECT_EQ(ReadAvailable(from_door[0]), "ok");
+  EXPECT_EQ(test::ReadBytes(from_door[0], 2), "ok");
   LineOpenParams none;  // UART port 0: no port at all
   EXPECT_EQ(line.Open(none), 0);
   EXPECT_EQ(line.PollFd(), -1);

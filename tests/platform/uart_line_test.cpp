@@ -15,6 +15,7 @@
 
 #include "platform/basic_error.h"
 #include "platform/hangup_signals.h"
+#include "tests/support/pty_harness.h"
 
 namespace lt::platform {
 namespace {
@@ -102,10 +103,7 @@ TEST(UartLine, BytesGoBothWaysUnchanged) {
   EXPECT_FALSE(line.DataWaiting());
   const std::string in = "a\r\n\x1B[A\x03\xFE";
   ASSERT_EQ(write(pty.master, in.data(), in.size()), static_cast<ssize_t>(in.size()));
-  usleep(50 * 1000);
-  std::string got;
-  while (line.DataWaiting()) got.push_back(static_cast<char>(line.ReadByte()));
-  EXPECT_EQ(got, in);
+  EXPECT_EQ(test::ReceiveFromLine(line, in.size()), in);
 
   const std::string out = "Hi\r\n\n\x1B[2J";
   line.Send(out);
@@ -113,7 +111,7 @@ TEST(UartLine, BytesGoBothWaysUnchanged) {
   EXPECT_EQ(pty.ReadMaster(out.size()), out);
 
   ASSERT_EQ(write(pty.master, "zz", 2), 2);
-  usleep(50 * 1000);
+  ASSERT_TRUE(test::AwaitLineData(line));
   line.FlushInput();
   EXPECT_FALSE(line.DataWaiting());
   EXPECT_FALSE(line.CarrierLost());

@@ -149,6 +149,38 @@ void ReadFor(int fd, std::string& got, double seconds) {
   }
 }
 
+bool AwaitLineData(platform::Line& line, double timeout) {
+  const double end = Now() + timeout;
+  while (!line.DataWaiting()) {
+    const double left = end - Now();
+    if (left <= 0) return false;
+    const int fd = line.PollFd();
+    if (fd < 0) return line.DataWaiting();
+    pollfd p{fd, POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left * 1000) + 1);
+  }
+  return true;
+}
+
+std::string ReceiveFromLine(platform::Line& line, std::size_t n, double timeout) {
+  const double end = Now() + timeout;
+  std::string got;
+  for (;;) {
+    while (line.DataWaiting()) got.push_back(static_cast<char>(line.ReadByte()));
+    if (got.size() >= n || !AwaitLineData(line, end - Now())) return got;
+  }
+}
+
+std::string ReadBytes(int fd, std::size_t n, double timeout) {
+  std::string got;
+  ReadUntil(fd, got, [n](const std::string& s) { return s.size() >= n; }, timeout);
+  for (std::size_t before = 0; before != got.size();) {
+    before = got.size();
+    if (!ReadSome(fd, got, 0)) break;
+  }
+  return got;
+}
+
 void Write(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/line.h"
 #include "platform/text_screen.h"
 
 namespace lt::test {
@@ -76,6 +77,17 @@ bool ReadUntil(int fd, std::string& got, const std::function<bool(const std::str
 // Reads what arrives within `seconds`.
 void ReadFor(int fd, std::string& got, double seconds);
 void Write(int fd, const std::string& bytes);
+
+// What `line` receives until `n` bytes have come or `timeout` seconds have
+// passed, waiting in poll on the line's descriptor: a test waits for the
+// other end's data, not for a guess at how long it takes to arrive. Bytes
+// that arrived with the n are taken too, so that extra bytes show.
+std::string ReceiveFromLine(platform::Line& line, std::size_t n, double timeout = 5.0);
+// Waits until `line` has data waiting (true) or `timeout` seconds have passed.
+bool AwaitLineData(platform::Line& line, double timeout = 5.0);
+// Reads `n` bytes from `fd` (at most `timeout` seconds), then what arrived
+// with them.
+std::string ReadBytes(int fd, std::size_t n, double timeout = 5.0);
 
 // The screen of an ANSI terminal that received `bytes`.
 platform::TextScreen CallerScreen(const std::string& bytes);
