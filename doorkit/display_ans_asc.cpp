@@ -68,7 +68,6 @@ void DoorKit::DisplayAnsAsc() {
 
   // The whole file but its last byte, which is never shown.
   std::string text;
-  ShareRetries = 0;
   const platform::Share share = MultiNode != 0 ? platform::Share::kRead : platform::Share::kNone;
   RetryShared([&] {
     const platform::File file = platform::File::Open(path, platform::OpenMode::kRead, share);
@@ -76,7 +75,6 @@ void DoorKit::DisplayAnsAsc() {
     const std::uint64_t shown = size == 0 ? 0 : std::min(size - 1, kMaxPictureBytes);
     text = file.ReadAt(0, static_cast<std::size_t>(shown));
   });
-  ShareRetries = 0;
   LastProcedure = "DisplayAnsAsc";
 
   // Both screens were cleared above: the picture's first clear is dropped.
@@ -106,7 +104,6 @@ void DoorKit::DisplayAnsAsc() {
       machine.line.Send(piece);
     }
     if (IsStop(InText)) {
-      ShareRetries = 0;
       return;
     }
   }
@@ -120,7 +117,6 @@ void DoorKit::DisplayAnsAsc() {
     }
   }
 
-  ShareRetries = 0;
   TimeDelay(kPauseSeconds, -1);
   ScrollTen();
 }

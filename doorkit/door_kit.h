@@ -280,7 +280,9 @@ class DoorKit {
   // the visit and closes. Never returns.
   [[noreturn]] void ExitGame();
   // Runs a file operation; in multi-node operation a lock held by another
-  // node (error 70) is retried, counting in ShareRetries. The retries come in
+  // node (error 70) is retried, counting in ShareRetries (0 at the start and
+  // after success; left above kMaxShareRetries when the lock outlasted the
+  // retries, which tells the error trap to report it). The retries come in
   // short steps, so a lock held for a moment costs a moment, within the time
   // that 25 retries a second apart would take (25 s). Every other failure,
   // and the refusal after the last step, goes to the caller.

@@ -6,9 +6,13 @@
 namespace lt::doorkit {
 
 void DoorKit::RetryShared(const std::function<void()>& operation) {
+  // Every operation has its own retries; only a failure leaves the count
+  // standing, for the error trap to read.
+  ShareRetries = 0;
   for (;;) {
     try {
       operation();
+      ShareRetries = 0;
       return;
     } catch (const platform::BasicError& e) {
       if (e.code() != platform::error_code::kPermissionDenied || MultiNode == 0) throw;

@@ -68,7 +68,6 @@ void Game::WriteBulletins() {
         platform::File::Open(chp, platform::OpenMode::kRead, multi ? Share::kRead : Share::kNone);
     Champion = ReadChampion(file, Champion);
   });
-  door.ShareRetries = 0;
 
   const std::string bytes = ReadPlayerFile(door, FileName(".DAT"));
   const std::vector<int> ranked = RankPlayerRecords(bytes);
@@ -124,7 +123,6 @@ void Game::WriteBulletins() {
     platform::WriteFileAtomic(door.AnsiBulletinFile, b.ansi);
     platform::WriteFileAtomic(door.PlainBulletinFile, b.plain);
   });
-  door.ShareRetries = 0;
 }
 
 }  // namespace lt::game

@@ -150,7 +150,6 @@ void Game::FinishRollOver() {
     }
     platform::RemoveFile(jnl);
   });
-  door.ShareRetries = 0;
 }
 
 void Game::RollOver(const std::string& date) {
@@ -200,7 +199,6 @@ void Game::RollOver(const std::string& date) {
     Champion = record;
     platform::RemoveFile(jnl);
   });
-  door.ShareRetries = 0;
 }
 
 void Game::DailyCheck() {
@@ -225,7 +223,6 @@ void Game::DailyCheck() {
       created = CreateExclusively(chp, EncodeChampionRecord(fresh), Share::kNone);
       if (created && platform::FileExists(dat)) platform::RenameFile(dat, FileName(".OLD"));
     });
-    door.ShareRetries = 0;
     if (created) {
       Champion = fresh;
       return;
@@ -243,7 +240,6 @@ void Game::DailyCheck() {
       if (short_file) WriteChampion(file, Champion);
       file.Close();
     });
-    door.ShareRetries = 0;
     CheckChampionFields(chp, Champion);
   };
   read_champion();
@@ -273,7 +269,6 @@ void Game::DailyCheck() {
         WriteChampion(file, Champion);
         file.Close();
       });
-      door.ShareRetries = 0;
     }
   }
   // A shuffle that a visit did not live to finish.
@@ -302,7 +297,6 @@ void Game::CheckTopScore() {
     file.Close();
     Champion = record;
   });
-  door.ShareRetries = 0;
 }
 
 }  // namespace lt::game

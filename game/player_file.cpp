@@ -133,7 +133,6 @@ void Game::FindPlayer() {
     }
     file.Close();
   });
-  door.ShareRetries = 0;
 
   Player = found.record;
   RecordNumber = found.number;
@@ -189,7 +188,6 @@ void Game::SavePlayer() {
     file.Close();
     RecordNumber = number;
   });
-  door.ShareRetries = 0;
   CheckTopScore();
 }
 

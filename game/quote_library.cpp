@@ -28,7 +28,6 @@ void Game::LoadDayPuzzle() {
   // A day beyond the last record (a library shorter than the month) is error
   // 62 from the read and goes to the error trap like any other file failure.
   door.RetryShared([&] { RecordBuffer = ReadQuoteRecord(path, PlayDay, share); });
-  door.ShareRetries = 0;
   // A record the board cannot play (a cell that could never be filled, a
   // letter missing from its column's pool, no letter in the top row) ends in
   // the error trap with what is wrong with it, not in a puzzle without end.
@@ -46,7 +45,6 @@ void Game::ShuffleQuotes() {
   const std::string qts = FileName(".QTS");
   const std::string xxx = FileName(".XXX");
   door.RetryShared([&] { ShuffleQuoteFile(qts, xxx, Random); });
-  door.ShareRetries = 0;
 }
 
 }  // namespace lt::game

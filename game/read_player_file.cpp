@@ -22,7 +22,6 @@ std::string ReadPlayerFile(doorkit::DoorKit& door, const std::string& path) {
       if (e.code() != platform::error_code::kFileNotFound) throw;
     }
   });
-  door.ShareRetries = 0;
   return bytes;
 }
 

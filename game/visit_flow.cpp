@@ -99,7 +99,6 @@ void Game::ReadGameSettings() {
   const platform::Share share = door.MultiNode ? platform::Share::kRead : platform::Share::kNone;
   std::vector<std::string> lines;
   door.RetryShared([&] { lines = platform::ReadLines(door.ConfigFileName, share); });
-  door.ShareRetries = 0;
   const common::GameSettings settings = common::ParseGameSettings(lines);
   ExtraGamesPerDay = settings.ExtraGamesPerDay;
   AheadFromDay = settings.AheadFromDay;

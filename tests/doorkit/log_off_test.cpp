@@ -103,7 +103,8 @@ TEST(LogOff, SingleNodeDoesNotRetry) {
     if (++calls < 3) throw platform::BasicError(platform::error_code::kPermissionDenied);
   });
   EXPECT_EQ(calls, 3);
-  EXPECT_EQ(t.door.ShareRetries, 2);
+  EXPECT_EQ(t.waiter.sleeps, 2);
+  EXPECT_EQ(t.door.ShareRetries, 0);  // a success leaves no count behind
   // Other failures are not retried.
   calls = 0;
   EXPECT_THROW(t.door.RetryShared([&] {
