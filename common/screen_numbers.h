@@ -38,6 +38,7 @@ inline constexpr int kHelpNodeVariable = 49;
 inline constexpr int kHelpNodeTable = 50;
 inline constexpr int kHelpExtraDays = 51;
 inline constexpr int kHelpAheadDay = 52;
+inline constexpr int kDoor32Note = 53;
 inline constexpr int kCreateNodeTable = 54;
 inline constexpr int kDorinfoNote = 55;
 inline constexpr int kNodeTableFrame = 56;

@@ -132,6 +132,11 @@ class DoorKit {
   std::string ConnectSpeed;
   std::string NodeNumber;
   std::string DropFilePath;
+  // DOOR32.SYS: the caller's line the board handed over by number, 1 a
+  // serial device or 2 a connected socket, and the descriptor; 0 and -1 when
+  // the line is the UART or standard input and output.
+  int LineCommType = 0;
+  int LineDescriptor = -1;
   int UseFossil = 0;    // -1 asked for on the command line; then the driver's answer
   int SplitScreen = 0;  // -1: ScrollBox at the end of start-up
   // Starts a companion program (ProgramPrefix + "_SETUP" / "_EDIT") in the

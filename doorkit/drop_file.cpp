@@ -1,5 +1,6 @@
 #include "doorkit/drop_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/config_file.h"
@@ -102,6 +103,54 @@ void ReadDorInfo(const DropLines& line, DropInfo& info) {
   info.ConnectSpeed = TrimBlanks(std::string_view(speed).substr(0, blank));
 }
 
+// DOOR32.SYS: 1 comm type (0 local, 1 serial, 2 telnet), 2 the descriptor
+// of the caller's line, 3 speed, 4 board name, 5 user record, 6 real name,
+// 7 alias, 8 security level, 9 minutes left, 10 emulation (0 ASCII, 1 ANSI,
+// 2 Avatar, 3 RIP, 4 the most the board has), 11 node.
+constexpr std::size_t kDoor32Lines = 11;
+constexpr int kMaxEmulation = 4;
+// A descriptor number is at most this many digits (no int overflows).
+constexpr std::size_t kMaxHandleDigits = 9;
+
+// The trimmed line as a whole number of at most `digits` digits, or -1.
+long WholeNumber(const std::string& line, std::size_t digits) {
+  const std::string t = TrimBlanks(line);
+  if (t.empty() || t.size() > digits || t.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::stol(t);
+}
+
+void ReadDoor32Sys(const DropLines& line, std::size_t count, bool alias, DropInfo& info) {
+  if (count < kDoor32Lines) {
+    info.fault = "DOOR32.SYS has " + std::to_string(count) + " lines; it needs 11";
+    return;
+  }
+  const long comm = WholeNumber(line[1], 1);
+  if (comm < 0 || comm > 2) {
+    info.fault = "DOOR32.SYS line 1 (comm type) is not 0, 1 or 2";
+    return;
+  }
+  const long emulation = WholeNumber(line[10], 1);
+  if (emulation < 0 || emulation > kMaxEmulation) {
+    info.fault = "DOOR32.SYS line 10 (emulation) is not 0 to 4";
+    return;
+  }
+  info.UserName = alias && !TrimBlanks(line[7]).empty() ? line[7] : line[6];
+  info.Minutes = Minutes(NumericValue(line[9]));
+  info.DisplayMode = emulation >= 1 ? 1 : 0;
+  if (comm == 0) {
+    SetLocal(info);
+    return;
+  }
+  const long handle = WholeNumber(line[2], kMaxHandleDigits);
+  if (handle < 0) {
+    info.fault = "DOOR32.SYS line 2 (the line's handle) is not a descriptor number";
+    return;
+  }
+  info.LineCommType = static_cast<int>(comm);
+  info.LineDescriptor = static_cast<int>(handle);
+  info.ConnectSpeed = TrimBlanks(line[3]);
+}
+
 // The drop files of a fixed name, in the order their names are compared, and
 // the line of each that holds the node number (0: none).
 struct FixedDropFile {
@@ -114,6 +163,7 @@ constexpr FixedDropFile kFixedDropFiles[] = {
     {"SFDOORS.DAT", DropLayout::kSfDoors, 0},
     {"DOOR.SYS", DropLayout::kDoorSys, 4},
     {"CHAIN.TXT", DropLayout::kChainTxt, 0},
+    {"DOOR32.SYS", DropLayout::kDoor32Sys, 11},
 };
 constexpr std::string_view kDorInfoPrefix = "DORINFO";
 
@@ -183,6 +233,9 @@ DropInfo ReadDropFile(DropLayout layout, const std::vector<std::string>& lines, 
       break;
     case DropLayout::kDorInfo:
       ReadDorInfo(line, info);
+      break;
+    case DropLayout::kDoor32Sys:
+      ReadDoor32Sys(line, std::min(lines.size(), kMaxDropLines), alias, info);
       break;
     case DropLayout::kUnknown:
       return info;

@@ -1,8 +1,8 @@
 #pragma once
 // The BBS drop file: the door takes the caller's name, the minutes left, ANSI
 // graphics, whether the caller sits at the local console, and the connect
-// speed from it. Five layouts, chosen by the configured drop-file name alone
-// (upper-cased for the four fixed names, as stored for DORINFO):
+// speed from it. Six layouts, chosen by the configured drop-file name alone
+// (upper-cased for the five fixed names, as stored for DORINFO):
 //
 //   CALLINFO.BBS  name: line 1.  minutes: number in line 5.
 //                 ANSI: line 6 == "COLOR".  local: line 28 == "LOCAL".
@@ -24,8 +24,18 @@
 //                 blank, trimmed; a line 5 that is a bare number (as one
 //                 board writes it: "57600") is that number; any other line 5
 //                 without a blank is a failure.
+//   DOOR32.SYS    name: line 6; with ALIAS line 7 when it is not blank.
+//                 minutes: number in line 9.  ANSI: emulation (line 10) 1 to 4.
+//                 local: comm type (line 1) 0.  speed: line 3 trimmed.
+//                 Comm type 1 (serial) or 2 (telnet): line 2 is the
+//                 descriptor of the caller's line, which the board left open
+//                 for the door. Fewer than 11 lines, a comm type other than
+//                 0..2, an emulation other than 0..4, or (for a caller on a
+//                 line) a line 2 that is no descriptor number: the file
+//                 cannot be used (DropInfo::fault).
 //
-// DOOR.SYS also carries the node number (line 4); the others have none.
+// DOOR.SYS also carries the node number (line 4), DOOR32.SYS too (line 11);
+// the others have none.
 //
 // "==" compares the whole line exactly. Lines are taken whole unless trimmed
 // above; lines missing from a short file read as empty; only the first 60
@@ -44,15 +54,15 @@ inline constexpr std::size_t kMaxDropLines = 60;
 // function call"); it is raised after the minutes are known.
 inline constexpr int kDropSpeedLineError = 5;
 
-enum class DropLayout { kCallInfo, kSfDoors, kDoorSys, kChainTxt, kDorInfo, kUnknown };
+enum class DropLayout { kCallInfo, kSfDoors, kDoorSys, kChainTxt, kDorInfo, kDoor32Sys, kUnknown };
 
-// Which layout a configured drop-file name selects: the four fixed names in
+// Which layout a configured drop-file name selects: the five fixed names in
 // any case, else a name whose first seven characters are "DORINFO" exactly
 // as stored (so "dorinfo1.def" is not recognised).
 DropLayout DropLayoutOf(std::string_view drop_file_name);
 
 // Which layout the drop file at `path` has by its file name (what follows the
-// last "/" or "\"), in any case: the four fixed names, and DORINFOn.DEF with
+// last "/" or "\"), in any case: the five fixed names, and DORINFOn.DEF with
 // n digits or none. For a drop file the board names on the command line.
 DropLayout DropLayoutOfFile(std::string_view path);
 
@@ -75,6 +85,14 @@ struct DropInfo {
   // the local console: start-up must fail with kDropSpeedLineError after it
   // has passed Minutes to SetTimes (stage 8). ConnectSpeed is empty then.
   bool speed_line_failed = false;
+  // DOOR32.SYS for a caller: the board's line, 1 a serial device or 2 a
+  // connected socket, and its descriptor number (0 and -1 otherwise).
+  int LineCommType = 0;
+  int LineDescriptor = -1;
+  // Why the file cannot be used, in plain words (DOOR32.SYS: fewer than 11
+  // lines, a comm type, emulation or handle out of range); empty when it can.
+  // Start-up fails with it while reading the drop file, before the minutes.
+  std::string fault;
 };
 
 // Applies `layout` to the lines of the drop file (line 1 first). `alias` is

@@ -221,6 +221,12 @@ void DoorKit::ParaInitialize() {
   }
 
   const DropInfo info = ReadDropFile(layout, drop_lines, alias);
+  if (!info.fault.empty()) {
+    ErrorStage = 4;  // the drop file cannot be used
+    throw platform::BasicError(platform::error_code::kDoorOwn, info.fault);
+  }
+  LineCommType = info.LineCommType;
+  LineDescriptor = info.LineDescriptor;
   UserName = info.UserName;
   int minutes = info.Minutes;
   SetTimes(minutes);

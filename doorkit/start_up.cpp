@@ -11,6 +11,7 @@
 #include "doorkit/door_kit.h"
 #include "platform/basic_error.h"
 #include "platform/clock.h"
+#include "platform/descriptor_kind.h"
 #include "platform/fossil_line.h"
 
 namespace lt::doorkit {
@@ -39,7 +40,23 @@ void DoorKit::OpenPort() {
   params.parity = 0;
   params.speed = 0;
   params.flow = 3;
-  if (UseFossil == 0) {
+  if (LineDescriptor >= 0) {
+    // DOOR32.SYS: the board's own line, whatever the node table and the
+    // command line say. A number that names no open descriptor of the kind
+    // the file says is a line that cannot be opened.
+    const platform::DescriptorKind kind = platform::KindOfDescriptor(LineDescriptor);
+    const bool fits = LineCommType == 2 ? kind == platform::DescriptorKind::kSocket
+                                        : kind == platform::DescriptorKind::kTerminal;
+    params.descriptor = LineDescriptor;
+    params.fossil = true;
+    if (!fits || machine.line.Open(params) != platform::kFossilPresent) {
+      ErrorStage = 0;
+      throw platform::BasicError(
+          platform::error_code::kDeviceIo,
+          "DOOR32.SYS line 2: handle " + std::to_string(LineDescriptor) + " is not an open " +
+              (LineCommType == 2 ? "socket" : "serial device") + " for reading and writing");
+    }
+  } else if (UseFossil == 0) {
     params.in_out = common::PortIrqValue(NodeRecord);
     params.fossil = false;
     try {

@@ -34,8 +34,8 @@ constexpr std::array<BbsPreset, 18> kBbsPresets{{
     {"Renegade", "DOOR.SYS", nullptr},
 }};
 
-constexpr std::array<const char*, 5> kDropFiles{"DOOR.SYS", "CALLINFO.BBS", "SFDOORS.DAT",
-                                                "DORINFO1.DEF", "CHAIN.TXT"};
+constexpr std::array<const char*, 6> kDropFiles{"DOOR.SYS",     "CALLINFO.BBS", "SFDOORS.DAT",
+                                                "DORINFO1.DEF", "CHAIN.TXT",    "DOOR32.SYS"};
 
 bool EndsInSeparator(std::string_view s) {
   return !s.empty() && (s.back() == '\\' || s.back() == '/');
@@ -71,12 +71,16 @@ bool ApplyBbsTypePreset(common::SetupFields& fields) {
 
 bool ApplyDropFilePreset(common::SetupFields& fields) {
   const std::string& f = fields[5];
-  if (f.empty() || f[0] < '1' || f[0] > '5') return false;
+  if (f.empty() || f[0] < '1' || f[0] > '6') return false;
   fields[5] = kDropFiles[static_cast<std::size_t>(f[0] - '1')];
   return true;
 }
 
 bool IsDorinfoDropFile(std::string_view drop_file) { return drop_file.substr(0, 7) == "DORINFO"; }
+
+bool IsDoor32DropFile(std::string_view drop_file) {
+  return common::UpperCase(common::TrimBlanks(drop_file)) == "DOOR32.SYS";
+}
 
 bool SuggestAnsiBulletin(common::SetupFields& fields) {
   const std::string& plain = fields[6];

@@ -15,13 +15,18 @@ namespace lt::setup {
 // 10. Returns true when a preset was applied. Anything else stays as typed.
 bool ApplyBbsTypePreset(common::SetupFields& fields);
 
-// Field 6 whose first character is 1 to 5 becomes DOOR.SYS, CALLINFO.BBS,
-// SFDOORS.DAT, DORINFO1.DEF or CHAIN.TXT. Returns true when it changed.
+// Field 6 whose first character is 1 to 6 becomes DOOR.SYS, CALLINFO.BBS,
+// SFDOORS.DAT, DORINFO1.DEF, CHAIN.TXT or DOOR32.SYS. Returns true when it
+// changed.
 bool ApplyDropFilePreset(common::SetupFields& fields);
 
 // True when the drop file is one of the DORINFO kind (its first seven
 // characters), for which the form shows its note.
 bool IsDorinfoDropFile(std::string_view drop_file);
+
+// True for DOOR32.SYS (in any case), for which the form shows its note: the
+// board hands the door the caller's line.
+bool IsDoor32DropFile(std::string_view drop_file);
 
 // Field 8 empty (after trimming) and field 7 longer than 3 characters with a
 // ".": field 8 becomes field 7 up to and including its first ".". Returns true

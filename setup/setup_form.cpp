@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kCreateTableScreen = common::screen::kCreateNodeTable;
 constexpr int kDorinfoNoteScreen = common::screen::kDorinfoNote;
+constexpr int kDoor32NoteScreen = common::screen::kDoor32Note;
 constexpr int kBadDirectoryScreen = common::screen::kBadNodeDirectory;
 constexpr int kBoxTop = 13, kBoxLeft = 28, kBoxBottom = 17, kBoxRight = 65;
 
@@ -125,9 +126,10 @@ bool SetupForm::AfterEdit(int n, int k) {
     case 6:
       ApplyDropFilePreset(fields_);
       PrintField(6);
-      if (IsDorinfoDropFile(fields_[5])) {
+      if (IsDorinfoDropFile(fields_[5]) || IsDoor32DropFile(fields_[5])) {
         const platform::Region under = console_.Save(7, 41, 11, 77);
-        console_.ShowScreen(kDorinfoNoteScreen, false);
+        console_.ShowScreen(IsDoor32DropFile(fields_[5]) ? kDoor32NoteScreen : kDorinfoNoteScreen,
+                            false);
         console_.ReadKey();
         console_.Restore(under);
       }

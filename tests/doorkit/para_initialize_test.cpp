@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -476,6 +479,107 @@ TEST(ParaInitialize, BadDropFilesRunOn) {
       EXPECT_LE(s.t.door.UserName.size(), std::size_t{1} << 20);
     }
   }
+}
+
+}  // namespace
+}  // namespace lt::doorkit
+
+namespace lt::doorkit {
+namespace {
+
+// A DOOR32.SYS as a Linux board writes it (LF line ends), with line n
+// replaced where asked.
+std::string Door32(const std::string& comm, const std::string& handle,
+                   const std::string& emulation = "1", const std::string& node = "3",
+                   std::size_t lines = 11) {
+  const std::vector<std::string> all = {comm,         handle, "115200",    "Tideline BBS 1.0", "17",
+                                        "Kim Tallow", "TIDELINE", "30", "45", emulation, node};
+  std::string text;
+  for (std::size_t i = 0; i < lines && i < all.size(); ++i) text += all[i] + "\n";
+  return text;
+}
+
+TEST(ParaInitialize, Door32HandsOverTheCallersLine) {
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  struct Case {
+    std::string comm;
+    std::string command_line;
+    std::string user;
+    int local_mode;
+    int display_mode;
+  };
+  for (const Case& c : {Case{"2", "", "KIM TALLOW", 0, 1}, Case{"2", "ALIAS", "TIDELINE", 0, 1},
+                        Case{"0", "", "KIM TALLOW", -1, 1}}) {
+    SCOPED_TRACE(c.comm + " " + c.command_line);
+    test::ScopedTempDir dir;
+    Start s;
+    Start::Config(6, "DOOR32.SYS");
+    test::WriteBytes("door32.sys", Door32(c.comm, std::to_string(sv[0])));
+    s.Run(c.command_line);
+    ASSERT_TRUE(s.returned);
+    const test::TestDoor& t = s.t;
+    EXPECT_EQ(t.door.UserName, c.user);
+    EXPECT_EQ(t.door.LocalMode, c.local_mode);
+    EXPECT_EQ(t.door.SecondsLeft, 45 * 60 - 5);
+    EXPECT_EQ(t.door.NodeNumber, "3");  // line 11: no node elsewhere
+    if (c.local_mode == 0) {
+      EXPECT_EQ(t.door.DisplayMode, c.display_mode);
+      EXPECT_EQ(t.door.ConnectSpeed, "115200");
+      EXPECT_EQ(t.line.opens, 1);
+      EXPECT_EQ(t.line.last_open.descriptor, sv[0]);
+      EXPECT_EQ(s.port_open, -1);
+    } else {
+      EXPECT_EQ(t.door.ConnectSpeed, "Local");
+      EXPECT_EQ(t.line.opens, 0);
+    }
+  }
+  close(sv[0]);
+  close(sv[1]);
+}
+
+TEST(ParaInitialize, Door32ThatCannotBeUsedEndsTheStart) {
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  const std::string socket = std::to_string(sv[0]);
+  struct Case {
+    std::string what;
+    std::string contents;
+    int screen;        // the stage's screen; 0: the failure report
+    bool error_entry;  // LETRTIDE.ERR written
+  };
+  const std::vector<Case> cases = {
+      {"ten lines", Door32("2", socket, "1", "3", 10), 16, false},
+      {"comm type 3", Door32("3", socket), 16, false},
+      {"comm type not a number", Door32("telnet", socket), 16, false},
+      {"emulation 7", Door32("2", socket, "7"), 16, false},
+      {"emulation empty", Door32("2", socket, ""), 16, false},
+      {"handle not a number", Door32("2", "socket"), 16, false},
+      {"handle far too long", Door32("2", std::string(5000, '9')), 16, false},
+      {"handle of no open descriptor", Door32("2", "987"), 0, true},
+      {"a pipe for a telnet line", Door32("2", std::to_string(pipe_fds[0])), 0, true},
+      {"a socket for a serial line", Door32("1", socket), 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScopedTempDir dir;
+    Start s;
+    Start::Config(6, "DOOR32.SYS");
+    test::WriteBytes("DOOR32.SYS", c.contents);
+    EXPECT_TRUE(s.Run());
+    EXPECT_FALSE(s.returned);
+    if (c.screen != 0) {
+      EXPECT_EQ(test::ScreenShown(s.t.screen), c.screen);
+      EXPECT_EQ(s.t.line.opens, 0);
+    }
+    EXPECT_EQ(test::Exists("LETRTIDE.ERR"), c.error_entry);
+    if (c.error_entry) {
+      EXPECT_NE(test::ReadBytes("LETRTIDE.ERR").find("ERROR 57"), std::string::npos);
+    }
+  }
+  for (int fd : {sv[0], sv[1], pipe_fds[0], pipe_fds[1]}) close(fd);
 }
 
 }  // namespace

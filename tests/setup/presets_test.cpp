@@ -51,7 +51,7 @@ TEST(BbsTypePreset, AnythingElseStaysAsTyped) {
   EXPECT_EQ(padded[4], "My Board");  // trimmed all the same
 }
 
-TEST(DropFilePreset, FirstDigitOneToFiveNamesTheFile) {
+TEST(DropFilePreset, FirstDigitOneToSixNamesTheFile) {
   const std::pair<std::string, std::string> rows[] = {
       {"1", "DOOR.SYS"},
       {"2", "CALLINFO.BBS"},
@@ -59,7 +59,8 @@ TEST(DropFilePreset, FirstDigitOneToFiveNamesTheFile) {
       {"4", "DORINFO1.DEF"},
       {"5", "CHAIN.TXT"},
       {"4XY", "DORINFO1.DEF"},
-      {"6", "6"},
+      {"6", "DOOR32.SYS"},
+      {"7", "7"},
       {"0", "0"},
       {"DOOR.SYS", "DOOR.SYS"},
       {"", ""},
@@ -70,6 +71,9 @@ TEST(DropFilePreset, FirstDigitOneToFiveNamesTheFile) {
     ApplyDropFilePreset(f);
     EXPECT_EQ(f[5], want) << typed;
   }
+  EXPECT_TRUE(IsDoor32DropFile("DOOR32.SYS"));
+  EXPECT_TRUE(IsDoor32DropFile("door32.sys"));
+  EXPECT_FALSE(IsDoor32DropFile("DOOR.SYS"));
   EXPECT_TRUE(IsDorinfoDropFile("DORINFO1.DEF"));
   EXPECT_TRUE(IsDorinfoDropFile("DORINFO3.DEF"));
   EXPECT_FALSE(IsDorinfoDropFile("DORINF"));
