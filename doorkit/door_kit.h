@@ -180,6 +180,11 @@ class DoorKit {
   // ------------------------------------------------------------------ input
   int LastKeyTime = 0;  // clock (rounded) at the last key; base of the idle time-out
   int ChatEnded = 0;    // -1: F7 ran a chat; the input loop answers "END_CHAT"
+  // -1: the next input calls keep the local keys typed ahead, as they keep
+  // the caller's (the puzzle board sets it around its key reads); 0: every
+  // input call first drops the local keys waiting, obeying only the sysop's
+  // function keys among them.
+  int KeepLocalTypeAhead = 0;
   int KeyboardFlag = 0; // toggled by Alt-K, shown on the status line
   int MultitaskerPresent = 0;  // always 0 here: no multitasker to yield to
   std::string LocalBackspace = "\x1D \x1D";  // left, blank, left on the local screen

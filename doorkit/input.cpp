@@ -126,9 +126,12 @@ void DoorKit::GetInput(int row, int& col, int fg, int bg, int max_len, int filte
   LastKeyTime = RoundClock(Now());
 
   // Local keys typed before the call are thrown away; the sysop's function
-  // keys among them are still obeyed. The caller's typed-ahead keys stay.
-  for (std::string key = keyboard.ReadKey(); !key.empty(); key = keyboard.ReadKey()) {
-    if (key.size() >= 2) SysopKey(Upper(key[1]), false);
+  // keys among them are still obeyed. The caller's typed-ahead keys stay, and
+  // so do the sysop's where the caller asked for that (the puzzle board).
+  if (KeepLocalTypeAhead != -1) {
+    for (std::string key = keyboard.ReadKey(); !key.empty(); key = keyboard.ReadKey()) {
+      if (key.size() >= 2) SysopKey(Upper(key[1]), false);
+    }
   }
 
   for (;;) {

@@ -235,13 +235,25 @@ void WriteCommandLetters(doorkit::DoorKit& door, int fg, int bg) {
   }
 }
 
+// One key of the board. Keys the sysop typed ahead at the local console are
+// kept for the next reads, as the caller's are: a burst of arrows moves the
+// cursor once for each. Every other prompt still drops them.
+void BoardKey(doorkit::DoorKit& door) {
+  struct Keep {
+    doorkit::DoorKit& door;
+    explicit Keep(doorkit::DoorKit& d) : door(d) { door.KeepLocalTypeAhead = -1; }
+    ~Keep() { door.KeepLocalTypeAhead = 0; }
+  } keep(door);
+  door.GetKey(doorkit::kFilterAny);
+}
+
 // "+": the command line. Returns true when the board is to be redrawn, false
 // to go back to the key loop.
 bool CommandMode(Game& g) {
   doorkit::DoorKit& door = g.door;
   WriteCommandLetters(door, 15, 0);
   for (;;) {
-    door.GetKey(doorkit::kFilterAny);
+    BoardKey(door);
     const std::string key = Upper(door.InText);
     if (key == "R" || key == doorkit::key_token::kEndChat) {
       g.Redraw = -1;
@@ -281,7 +293,7 @@ bool CommandMode(Game& g) {
 BoardExit KeyLoop(Game& g) {
   doorkit::DoorKit& door = g.door;
   for (;;) {
-    door.GetKey(doorkit::kFilterAny);
+    BoardKey(door);
     const std::string key = Upper(door.InText);
     // Tokens are looked at before letters, so a token is never a letter.
     if (key == doorkit::key_token::kEndChat) {

@@ -198,6 +198,32 @@ TEST(Input, InitialDrainDropsLocalKeysButObeysSysopKeysAndKeepsTheCallers) {
   EXPECT_EQ(t.keyboard.Unread(), 0u);
 }
 
+// Where the caller keeps the local keys typed ahead (the puzzle board), each
+// read takes the next one, in order, the sysop's keys acting when their turn
+// comes; a prompt that drops them still does afterwards.
+TEST(Input, KeptLocalKeysTypedAheadComeOneAReadInOrder) {
+  test::TestDoor t;
+  t.door.LocalMode = -1;
+  const int end = t.door.VisitEnd;
+  t.keyboard.Press("t");
+  t.keyboard.Press(test::keys::kRight);
+  t.keyboard.Press(kF1);
+  t.keyboard.Press("w");
+  t.door.KeepLocalTypeAhead = -1;
+  EXPECT_EQ(Key(t), "t");
+  EXPECT_EQ(Key(t), "ARROW_RT");
+  EXPECT_EQ(t.door.VisitEnd, end);
+  EXPECT_EQ(Key(t), "w");  // F1 was obeyed on the way
+  EXPECT_EQ(t.door.VisitEnd, end + 60);
+
+  t.keyboard.Press("x");
+  t.door.KeepLocalTypeAhead = 0;
+  t.line.Receive("y");
+  t.door.LocalMode = 0;
+  EXPECT_EQ(Key(t), "y");
+  EXPECT_EQ(t.keyboard.Unread(), 0u);
+}
+
 TEST(Input, LocalKeyIsTakenBeforeTheCallers) {
   test::TestDoor t;
   t.keyboard.Press("s", 1);

@@ -88,5 +88,61 @@ TEST(SysopTest, SysopKeysInAUartRunAndTheLocalScreenInStep) {
   EXPECT_EQ(dir.Players().at(0).PlayMap, PlayMapWith({15}));
 }
 
+// A LOCAL visit at the sysop's terminal: keys typed in a burst reach the
+// board one by one, as the terminal sends them (arrows as escape sequences),
+// none thrown away.
+TEST(SysopTest, LocalKeysTypedInABurstAllReachTheBoard) {
+  ASSERT_TRUE(HaveFaketime());
+  ASSERT_FALSE(SysopTerminfoDir().empty()) << "tic could not compile the test terminal";
+  DoorDirectory dir;
+  DoorRun::Options options;
+  options.args = {"LOCAL"};
+  options.uart = true;  // the sysop's terminal on standard input and output
+  options.faketime = kMidMonth;
+  DoorRun run(dir.path(), options);
+  ASSERT_TRUE(run.Started());
+  const auto local_shows = [&](const char* text, int row) {
+    return run.WaitFor([&] { return run.LocalShows(text, row); });
+  };
+  ASSERT_TRUE(local_shows(kTitlePrompt, 23)) << Both(run);
+  run.SendLocal(" ");
+  ASSERT_TRUE(run.WaitFor([&] {
+    if (run.LocalShows(kMenuMarker)) return true;
+    run.SendLocal(" ");
+    return run.Settle(0.3) && run.LocalShows(kMenuMarker);
+  })) << Both(run);
+  run.SendLocal("1");
+  ASSERT_TRUE(local_shows(kBoardMarker, 19)) << Both(run);
+  ASSERT_TRUE(run.Settle());
+
+  const common::QuoteRecord puzzle = dir.Puzzle(15);
+  int cell = 0;
+  while (IsBlock(puzzle, cell)) ++cell;
+  const auto place = [](int c) { return std::pair{10 + 2 * (c / 24), 17 + 2 * (c % 24)}; };
+  // Three arrows in one write move the cursor three cells.
+  const std::string right = "\x1B[C";
+  run.SendLocal(right + right + right);
+  for (int i = 0; i < 3; ++i) cell = MoveCursor(puzzle, cell, 0, 1);
+  ASSERT_TRUE(run.WaitFor([&] {
+    const auto [row, col] = place(cell);
+    return run.Local().At(row, col).attr == 0x70;
+  })) << Both(run);
+  // A letter, an arrow and a letter in one write: both letters dropped.
+  const int first = cell;
+  const int second = MoveCursor(puzzle, first, 0, 1);
+  const char a = puzzle.solution[static_cast<std::size_t>(first)];
+  const char b = puzzle.solution[static_cast<std::size_t>(second)];
+  run.SendLocal(std::string(1, static_cast<char>(a - 'A' + 'a')) + right + std::string(1, b));
+  ASSERT_TRUE(run.WaitFor([&] {
+    const auto [row, col] = place(second);
+    return run.Local().At(row, col).ch == static_cast<unsigned char>(b);
+  })) << Both(run);
+  const auto [row, col] = place(first);
+  EXPECT_EQ(run.Local().At(row, col).ch, static_cast<unsigned char>(a)) << Both(run);
+  EXPECT_EQ(run.Local().At(row, col).attr, 0x07);
+  const auto [row2, col2] = place(second);
+  EXPECT_EQ(run.Local().At(row2, col2).attr, 0x70);
+}
+
 }  // namespace
 }  // namespace lt::e2e
