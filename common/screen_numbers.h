@@ -1,8 +1,9 @@
 #pragma once
 // The numbers of the screens in the screen library LETRTIDE.SLB, named as the
 // sources in data/screens/ are (NNN-words.scr gives number NNN and the name
-// kWords). The setup program's screens are kSetupForm..kWriting; the door's
-// help pages for the board run from kHelpThePuzzle to kHelpMakeUpDays.
+// kWords). The setup program's screens are kSetupForm..kWriting, the data
+// editor's kEditMenu..kEditCheckHelp; the door's help pages for the board run
+// from kHelpThePuzzle to kHelpMakeUpDays. ProgramOfScreen says whose each is.
 
 namespace lt::common::screen {
 
@@ -59,9 +60,38 @@ inline constexpr int kHelpPlusCommands = 70;
 inline constexpr int kHelpScoring = 71;
 inline constexpr int kHelpCalendar = 72;
 inline constexpr int kHelpMakeUpDays = 73;
+inline constexpr int kEditMenu = 80;
+inline constexpr int kEditQuoteList = 81;
+inline constexpr int kEditQuoteListHelp = 82;
+inline constexpr int kEditQuoteView = 83;
+inline constexpr int kEditQuoteViewHelp = 84;
+inline constexpr int kEditQuoteAdd = 85;
+inline constexpr int kEditQuoteAddHelp = 86;
+inline constexpr int kEditCallerList = 87;
+inline constexpr int kEditCallerListHelp = 88;
+inline constexpr int kEditCallerView = 89;
+inline constexpr int kEditCallerViewHelp = 90;
+inline constexpr int kEditChampions = 91;
+inline constexpr int kEditChampionsHelp = 92;
+inline constexpr int kEditConfirm = 93;
+inline constexpr int kEditRenameHelp = 94;
+inline constexpr int kEditMoveHelp = 95;
+inline constexpr int kEditCheckHelp = 96;
 
 // The setup program's screens, first and last.
 inline constexpr int kFirstSetupScreen = kSetupForm;
 inline constexpr int kLastSetupScreen = kWriting;
+// The data editor's screens, first and last.
+inline constexpr int kFirstEditorScreen = kEditMenu;
+inline constexpr int kLastEditorScreen = kEditCheckHelp;
+
+// The program that shows a screen of the shipped numbering.
+enum class Program { kDoor, kSetup, kEditor };
+
+constexpr Program ProgramOfScreen(int n) {
+  if (n >= kFirstSetupScreen && n <= kLastSetupScreen) return Program::kSetup;
+  if (n >= kFirstEditorScreen && n <= kLastEditorScreen) return Program::kEditor;
+  return Program::kDoor;
+}
 
 }  // namespace lt::common::screen

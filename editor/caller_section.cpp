@@ -78,8 +78,8 @@ std::string CallerSection::Line(int index) const {
 }
 
 void CallerSection::DrawList() {
-  console_.ShowScreen(screen::kCallerList, true);
-  console_.ShowHelp(screen::kCallerListHelp);
+  console_.ShowScreen(screen::kEditCallerList, true);
+  console_.ShowHelp(screen::kEditCallerListHelp);
   console_.PrintAt(kStateRow, 3, Padded(done_.empty() ? state_ : done_ + " " + state_, 76), kState);
 }
 
@@ -121,8 +121,8 @@ void CallerSection::Run() {
 void CallerSection::DrawView(int index) {
   const int number = ranked_[static_cast<std::size_t>(index)];
   const PlayerRecord r = common::PlayerRecordAt(bytes_, number);
-  console_.ShowScreen(screen::kCallerView, true);
-  console_.ShowHelp(screen::kCallerViewHelp);
+  console_.ShowScreen(screen::kEditCallerView, true);
+  console_.ShowHelp(screen::kEditCallerViewHelp);
   const int c = kValueColumn;
   console_.PrintAt(3, c,
                    std::to_string(number) + " of " + std::to_string(ranked_.size()) + ", rank " +
@@ -189,9 +189,8 @@ bool CallerSection::Delete(int index) {
 bool CallerSection::Rename(int index) {
   const int number = ranked_[static_cast<std::size_t>(index)];
   const PlayerRecord r = common::PlayerRecordAt(bytes_, number);
-  console_.ClearHelpArea();
+  console_.ShowHelp(screen::kEditRenameHelp);
   console_.PrintAt(setup::kHelpTop, setup::kHelpLeft, "New name for " + ShownTrimmed(r.PlayerName) + ":", 0x0E);
-  console_.PrintAt(setup::kHelpTop + 3, setup::kHelpLeft, "Enter  take the name     Esc  keep the old one", 0x07);
   int length = 0;
   int k = 0;
   const std::string typed = editor_.Edit(

@@ -64,8 +64,8 @@ void ChampionSection::Run() {
       Tell(console_, std::string(kChampionFile) + " cannot be read:", read.error);
       return;
     }
-    console_.ShowScreen(screen::kChampions, true);
-    console_.ShowHelp(screen::kChampionsHelp);
+    console_.ShowScreen(screen::kEditChampions, true);
+    console_.ShowHelp(screen::kEditChampionsHelp);
     std::string state;
     const bool whole = read.status == FileRead::Status::kRead && read.bytes.size() >= kChampionRecordSize;
     if (read.status == FileRead::Status::kMissing) {

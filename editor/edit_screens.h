@@ -1,25 +1,12 @@
 #pragma once
-// The screen-library numbers of LT_EDIT's screens (data/screens/080-093),
-// and the places on them that the program fills in.
+// LT_EDIT's screens (data/screens/080-096, their numbers named in
+// common/screen_numbers.h) and the places on them that the program fills in.
+
+#include "common/screen_numbers.h"
 
 namespace lt::editor {
 
-namespace screen {
-inline constexpr int kMenu = 80;
-inline constexpr int kQuoteList = 81;
-inline constexpr int kQuoteListHelp = 82;
-inline constexpr int kQuoteView = 83;
-inline constexpr int kQuoteViewHelp = 84;
-inline constexpr int kQuoteAdd = 85;
-inline constexpr int kQuoteAddHelp = 86;
-inline constexpr int kCallerList = 87;
-inline constexpr int kCallerListHelp = 88;
-inline constexpr int kCallerView = 89;
-inline constexpr int kCallerViewHelp = 90;
-inline constexpr int kChampions = 91;
-inline constexpr int kChampionsHelp = 92;
-inline constexpr int kConfirm = 93;
-}  // namespace screen
+namespace screen = common::screen;
 
 // The list window of screens 81 and 87: rows 6-15, columns 3-78.
 inline constexpr int kListTop = 6, kListBottom = 15, kListColumn = 3, kListWidth = 76;

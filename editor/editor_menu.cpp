@@ -55,7 +55,7 @@ FileState StateOf(const char* path, std::size_t record_size, const char* noun,
 }
 
 void DrawMenu(setup::SetupConsole& console, platform::Waiter& waiter) {
-  console.ShowScreen(screen::kMenu, true);
+  console.ShowScreen(screen::kEditMenu, true);
   console.screen().ShowCursor(false);
   const FileState states[3] = {
       StateOf(kQuoteFile, common::kQuoteRecordSize, "records", waiter),

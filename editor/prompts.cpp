@@ -17,7 +17,7 @@ std::string Cut(const std::string& s) { return s.substr(0, kWidth); }
 }  // namespace
 
 bool Confirm(setup::SetupConsole& console, const std::string& line1, const std::string& line2) {
-  console.ShowHelp(screen::kConfirm);
+  console.ShowHelp(screen::kEditConfirm);
   console.PrintAt(setup::kHelpTop, setup::kHelpLeft, Cut(line1), kQuestion);
   if (!line2.empty()) console.PrintAt(setup::kHelpTop + 1, setup::kHelpLeft, Cut(line2), kQuestion);
   const int k = console.ReadKey();

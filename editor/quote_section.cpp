@@ -106,8 +106,8 @@ std::string QuoteSection::Line(int index) const {
 }
 
 void QuoteSection::DrawList() {
-  console_.ShowScreen(screen::kQuoteList, true);
-  console_.ShowHelp(screen::kQuoteListHelp);
+  console_.ShowScreen(screen::kEditQuoteList, true);
+  console_.ShowHelp(screen::kEditQuoteListHelp);
   console_.PrintAt(kStateRow, 3, Padded(done_.empty() ? state_ : done_ + " " + state_, 76), kState);
 }
 
@@ -171,8 +171,8 @@ void QuoteSection::DrawCells(int top, const std::string& cells, std::uint8_t let
 
 void QuoteSection::View(int number) {
   const QuoteRecord r = common::DecodeQuoteRecord(RecordBytes(number));
-  console_.ShowScreen(screen::kQuoteView, true);
-  console_.ShowHelp(screen::kQuoteViewHelp);
+  console_.ShowScreen(screen::kEditQuoteView, true);
+  console_.ShowHelp(screen::kEditQuoteViewHelp);
   console_.PrintAt(3, 3,
                    "Record " + std::to_string(number) + " of " + std::to_string(count_) + ": " +
                        ShownTrimmed(r.text),
@@ -234,8 +234,8 @@ bool QuoteSection::Write(const std::function<std::optional<std::string>(const st
 }
 
 bool QuoteSection::Add() {
-  console_.ShowScreen(screen::kQuoteAdd, true);
-  console_.ShowHelp(screen::kQuoteAddHelp);
+  console_.ShowScreen(screen::kEditQuoteAdd, true);
+  console_.ShowHelp(screen::kEditQuoteAddHelp);
   std::string fields[3] = {std::string(kTextWidth, ' '), std::string(kTextWidth, ' '),
                            std::string(kAuthorWidth, ' ')};
   const int widths[3] = {kTextWidth, kTextWidth, kAuthorWidth};
@@ -297,7 +297,7 @@ bool QuoteSection::Add() {
       Tell(console_, "The builder refuses this quotation: nothing was saved.",
            "Change it and press Enter on the author's line again, or Esc to leave.");
     }
-    console_.ShowHelp(screen::kQuoteAddHelp);
+    console_.ShowHelp(screen::kEditQuoteAddHelp);
     field = 0;
   }
 }
@@ -321,12 +321,11 @@ bool QuoteSection::Delete(int number) {
 
 bool QuoteSection::Move(int number) {
   const std::string seen = RecordBytes(number);
-  console_.ClearHelpArea();
+  console_.ShowHelp(screen::kEditMoveHelp);
   console_.PrintAt(setup::kHelpTop, setup::kHelpLeft,
                    "Move record " + std::to_string(number) + " to number (1 to " +
                        std::to_string(count_) + "):",
                    0x0E);
-  console_.PrintAt(setup::kHelpTop + 3, setup::kHelpLeft, "Enter  move it there     Esc  leave it where it is", 0x07);
   int length = 0;
   int k = 0;
   const std::string typed = editor_.Edit(
@@ -387,7 +386,7 @@ void QuoteSection::Check() {
   if (count_ < common::kMinQuoteRecords) {
     lines.push_back(std::to_string(count_) + " records: the door needs 31, one for every day of a month");
   }
-  console_.ShowScreen(screen::kQuoteList, true);
+  console_.ShowScreen(screen::kEditQuoteList, true);
   const std::string summary = std::string(kQuoteFile) + ": " + std::to_string(count_) + " records, " +
                               (lines.empty() ? std::string("no problems.")
                                              : std::to_string(lines.size()) + " finding(s), " +
@@ -396,10 +395,7 @@ void QuoteSection::Check() {
   ListWindow list(console_, [&](int i) { return " " + lines[static_cast<std::size_t>(i)]; });
   list.SetCount(static_cast<int>(lines.size()));
   list.Draw();
-  console_.ClearHelpArea();
-  console_.PrintAt(setup::kHelpTop, setup::kHelpLeft, "CHECK: what the door relies on, and the marks of a good puzzle", 0x0E);
-  console_.PrintAt(setup::kHelpTop + 1, setup::kHelpLeft, "(at least 3 rows, at least 90 % of the letters in columns of two or more).", 0x07);
-  console_.PrintAt(setup::kHelpTop + 3, setup::kHelpLeft, "\x18 \x19 PgUp PgDn Home End  scroll     Esc  back to the list", 0x07);
+  console_.ShowHelp(screen::kEditCheckHelp);
   for (;;) {
     const int k = console_.ReadKey();
     if (k == setup::key::kEsc) return;

@@ -1,6 +1,6 @@
-// The shipped data as the programs meet it: every screen the door, the game
-// and the setup program show is in LETRTIDE.SLB and draws only inside its
-// own area; the opening pictures stay inside the door's window and look the
+// The shipped data as the programs meet it: every screen the door, the game,
+// the setup program and the data editor show is in LETRTIDE.SLB and draws
+// only inside its own area; the opening pictures stay inside the door's window and look the
 // same on the caller's terminal as on the local screen.
 
 #include <gtest/gtest.h>
@@ -41,6 +41,7 @@ std::vector<int> ShownScreens() {
   for (int i = 36; i <= 73; ++i) {
     if (i != 53) n.push_back(i);
   }
+  for (int i = 80; i <= 96; ++i) n.push_back(i);
   return n;
 }
 
@@ -239,6 +240,53 @@ TEST(ShippedScreens, SetupScreensKeepToTheirAreas) {
     TextScreen s = Untouched();
     draw::DrawSetupText(s, text);
     EXPECT_EQ(Strays(s, {area}, false), "") << "screen " << n;
+  }
+}
+
+// The data editor's screens: the help screens and prompts draw only in their
+// part of the help area, the full screens leave the places the editor fills
+// in blank (blanks on black, or not drawn at all).
+TEST(ShippedScreens, DataEditorScreensKeepToTheirAreas) {
+  const Rect help{18, 4, 22, 77};
+  const std::vector<Rect> list = {{2, 3, 2, 78}, {6, 3, 15, 78}, help};
+  struct Case {
+    std::vector<int> screens;
+    std::vector<Rect> area;   // where the screen may draw
+    std::vector<Rect> blank;  // where it must leave blanks
+  };
+  const std::vector<Case> cases = {
+      {{82, 84, 86, 88, 90, 92, 96}, {help}, {}},
+      {{93}, {{21, 4, 22, 77}}, {}},  // the question goes on rows 18-19
+      {{94, 95}, {{21, 4, 21, 77}}, {}},  // the question on row 18, the value on 19
+      {{80}, {{1, 1, 25, 80}}, {{5, 62, 5, 77}, {7, 62, 7, 77}, {9, 62, 9, 77}}},
+      {{81, 87}, {{1, 1, 25, 80}}, list},
+      {{83}, {{1, 1, 25, 80}}, {{6, 17, 9, 78}, {12, 17, 16, 78}, help}},
+      {{85}, {{1, 1, 25, 80}}, {{3, 22, 5, 77}, {7, 17, 10, 78}, {12, 17, 16, 78}, help}},
+      {{89}, {{1, 1, 25, 80}}, {{3, 33, 9, 78}, help}},
+      {{91}, {{1, 1, 25, 80}}, {{3, 33, 4, 78}, {6, 33, 7, 78}, {9, 33, 11, 78}, {13, 3, 13, 78}, help}},
+  };
+  for (const Case& c : cases) {
+    for (int n : c.screens) {
+      std::string text;
+      try {
+        text = common::ReadScreenText(kLibrary, n, platform::Share::kNone);
+      } catch (const platform::BasicError&) {
+        ADD_FAILURE() << "screen " << n << " cannot be read";
+        continue;
+      }
+      TextScreen s = Untouched();
+      draw::DrawSetupText(s, text);
+      EXPECT_EQ(Strays(s, c.area, false), "") << "screen " << n;
+      for (const Rect& r : c.blank) {
+        for (int row = r.top; row <= r.bottom; ++row) {
+          for (int col = r.left; col <= r.right; ++col) {
+            const Cell cell = s.At(row, col);
+            EXPECT_TRUE(cell == kUntouched || (cell.ch == ' ' && (cell.attr & 0x70) == 0))
+                << "screen " << n << " draws on " << row << "," << col;
+          }
+        }
+      }
+    }
   }
 }
 

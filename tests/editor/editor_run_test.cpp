@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,55 @@ TEST_F(EditorRunTest, AChampionResetWhileTheFileIsLockedIsRefused) {
   }
   EXPECT_TRUE(run.Saw("LETRTIDE.CHP is in use by another node: nothing was changed."));
   EXPECT_EQ(test::ReadBytes("LETRTIDE.CHP"), bytes);
+}
+
+// The fixed lines of the rename, move and check prompts come from the screen
+// library, in the cells and colours the prompts have always shown them in.
+TEST_F(EditorRunTest, PromptsShowTheirFixedLinesFromTheLibrary) {
+  test::WriteBytes("LETRTIDE.QTS", test::ReadBytes(std::string(LT_DATA_DIR) + "/LETRTIDE.QTS"));
+  common::PlayerRecord ann;
+  ann.PlayerName.replace(0, 3, "ANN");
+  test::WriteBytes("LETRTIDE.DAT", common::EncodePlayerRecord(ann));
+  struct Line {
+    int row;
+    std::string text;
+    std::uint8_t attr;
+    bool alone = true;  // nothing else on the row inside the help area
+  };
+  struct Case {
+    std::vector<std::string> keys;
+    std::vector<Line> lines;
+  };
+  const std::vector<Case> cases = {
+      {{"c", "n"},
+       {{18, "New name for ANN:", 0x0E}, {21, "Enter  take the name     Esc  keep the old one", 0x07}}},
+      {{"q", "m"},
+       {{18, "Move record 1 to number (1 to ", 0x0E, false},
+        {21, "Enter  move it there     Esc  leave it where it is", 0x07}}},
+      {{"q", "k"},
+       {{18, "CHECK: what the door relies on, and the marks of a good puzzle", 0x0E},
+        {19, "(at least 3 rows, at least 90 % of the letters in columns of two or more).", 0x07},
+        {20, "", 0x07},
+        {21, "\x18 \x19 PgUp PgDn Home End  scroll     Esc  back to the list", 0x07},
+        {22, "", 0x07}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys.back());
+    EditorRun run;
+    for (const std::string& key : c.keys) run.rig.keyboard.Press(key);
+    run.Go();  // runs out of keys at the prompt
+    for (const Line& line : c.lines) {
+      for (std::size_t i = 0; i < line.text.size(); ++i) {
+        const platform::Cell cell = run.rig.screen.At(line.row, 4 + static_cast<int>(i));
+        EXPECT_EQ(cell.ch, static_cast<unsigned char>(line.text[i])) << line.row << "," << 4 + i;
+        EXPECT_EQ(cell.attr, line.attr) << line.row << "," << 4 + i;
+      }
+      if (!line.alone) continue;
+      for (int col = 4 + static_cast<int>(line.text.size()); col <= 77; ++col) {
+        EXPECT_EQ(run.rig.screen.At(line.row, col).ch, ' ') << line.row << "," << col;
+      }
+    }
+  }
 }
 
 }  // namespace

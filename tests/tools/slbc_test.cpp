@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,23 @@ TEST(SlbcProgram, ShippedLibraryDumpsAndRebuildsIdentically) {
   ASSERT_EQ(RunTool(Tool() + " dump " + shipped + " dumped"), 0);
   ASSERT_EQ(RunTool(Tool() + " build again.slb dumped/*.scr"), 0);
   EXPECT_EQ(test::ReadBytes("again.slb"), original);
+  // Each dumped screen names the program its source names.
+  const auto program_of = [](const std::string& source) {
+    const std::size_t at = source.find("\nprogram: ");
+    return at == std::string::npos ? std::string("door") : source.substr(at + 10, source.find('\n', at + 1) - at - 10);
+  };
+  int compared = 0;
+  for (const auto& file : std::filesystem::directory_iterator(std::string(LT_SOURCE_DIR) + "/data/screens")) {
+    if (file.path().extension() != ".scr") continue;
+    const int n = ScreenNumberFromFileName(file.path().string());
+    for (const auto& dumped : std::filesystem::directory_iterator("dumped")) {
+      if (ScreenNumberFromFileName(dumped.path().string()) != n) continue;
+      EXPECT_EQ(program_of(test::ReadBytes(dumped.path().string())), program_of(test::ReadBytes(file.path().string())))
+          << "screen " << n;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 60);
 }
 
 TEST(SlbcProgram, RefusedBuildLeavesNoLibraryAndRenderWrites) {

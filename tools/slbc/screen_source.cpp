@@ -569,8 +569,9 @@ std::string_view ColourName(int colour) {
 }
 
 ScreenProgram ProgramOfScreen(int number) {
-  return number >= common::screen::kFirstSetupScreen && number <= common::screen::kLastSetupScreen
-             ? ScreenProgram::kSetup : ScreenProgram::kDoor;
+  // The data editor draws its screens as the setup program does.
+  return common::screen::ProgramOfScreen(number) == common::screen::Program::kDoor ? ScreenProgram::kDoor
+                                                                                   : ScreenProgram::kSetup;
 }
 
 int ScreenNumberFromFileName(std::string_view path) {

@@ -56,8 +56,9 @@ CompiledScreen CompileScreenSource(std::string_view path, std::string_view sourc
 // The canonical name of PC colour 0..15 as the markup writes it.
 std::string_view ColourName(int colour);
 
-// The program that draws screen n in the shipped numbering: the setup
-// program's screens are 39..64, all others are the door's.
+// How screen n of the shipped numbering is drawn: the setup program's and
+// the data editor's screens (common/screen_numbers.h says whose each is) as
+// setup screens, all others as the door's.
 ScreenProgram ProgramOfScreen(int number);
 
 }  // namespace lt::tools
