@@ -48,6 +48,7 @@
 //   sysop_console.h      the sysop's console of a headless run (LTNODE<n>.SOCK)
 //   spy_command.h        LETRTIDE SPY: attaching to that console
 //   error_trap.h         the error routine and the failure report
+//   start_up_failure.h   what a visit that could not start leaves behind
 //   door_main.h          RunDoor: the program's machine around a visit
 
 #include <deque>
@@ -214,6 +215,13 @@ class DoorKit {
   int ErrorStage = 0;    // start-up stage for the error trap
   int ShareRetries = 0;  // permission-denied retries in multi-node operation
   bool FailureReported = false;  // the failure report runs at most once a visit
+  // What is wrong, in plain words, when the step of start-up under way fails
+  // (doorkit/start_up_failure.h); empty once start-up is done.
+  std::string StartUpProblem;
+  // A caller on a line waits for this start-up (not a run at the console).
+  bool CallerExpected = false;
+  // The error trap ended a visit that could not start.
+  bool StartUpFailed = false;
 
   static constexpr int kNoMinutesShown = -2147483647 - 1;
 

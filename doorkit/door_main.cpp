@@ -13,6 +13,7 @@
 #include "doorkit/command_line.h"
 #include "doorkit/error_trap.h"
 #include "doorkit/spy_command.h"
+#include "doorkit/start_up_failure.h"
 #include "doorkit/sysop_console.h"
 #include "platform/clock.h"
 #include "platform/console_server.h"
@@ -172,7 +173,7 @@ int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_ent
   const bool leave_text = by_trap && console.Open();
   console.Close();
   if (leave_text) LeaveScreenText(screen);
-  return ProgramEnd::kExitStatus;
+  return door.StartUpFailed ? kStartUpFailedStatus : ProgramEnd::kExitStatus;
 }
 
 }  // namespace lt::doorkit

@@ -39,7 +39,9 @@
 //   7. When the trap ended the visit (a start-up screen or the failure
 //      report) on the sysop's terminal, the local screen's text stays on the
 //      terminal after it is given back, as the PC left it on its screen.
-// The exit status is always 0, and nothing is written to standard error.
+// The exit status is 0 for every visit that ran, whatever its end, and
+// kStartUpFailedStatus (doorkit/start_up_failure.h) for one that could not
+// start; nothing is written to standard error.
 
 #include <functional>
 

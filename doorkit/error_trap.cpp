@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "doorkit/start_up_failure.h"
 #include "platform/basic_error.h"
 #include "platform/files.h"
 
@@ -58,6 +59,7 @@ std::string FailureText(int code) {
 }
 
 void ErrorRoutine(DoorKit& door, int code) {
+  const std::string last_procedure = door.LastProcedure;
   // A lock that stayed taken through all its retries: the report, whatever
   // the stage.
   if (code == platform::error_code::kPermissionDenied && door.MultiNode != 0 &&
@@ -77,8 +79,10 @@ void ErrorRoutine(DoorKit& door, int code) {
     }
   }
   LocalGrey(door);
-  // The line (open only when a stage-8 failure came after the port opening)
-  // goes back as found, and the program ends.
+  // Unless the sysop asked for the usage screen, the visit could not start.
+  if (!door.StartUpProblem.empty()) ReportStartUpFailure(door, code, last_procedure);
+  // The line (open only when a stage-8 failure came after the port opening,
+  // or for the caller's notice) goes back as found, and the program ends.
   CloseLineQuietly(door);
   throw ProgramEnd(kStageScreenEnd);
 }
@@ -114,11 +118,16 @@ void FailureReport(DoorKit& door, int code) {
     door.OutText = "Please notify SYSOP of program failure in " + door.GameTitle;
     door.PrintAt(-1, -1, 15, 0, 1);
 
-    AppendErrorFile(door, ErrorFileHeading(door, "ERROR " + std::to_string(code)) + "\r\n" +
-                              "Last Precedure Was: " + last_procedure + "\r\n");
+    if (door.StartUpProblem.empty()) {
+      AppendErrorFile(door, ErrorFileHeading(door, "ERROR " + std::to_string(code)) + "\r\n" +
+                                "Last Precedure Was: " + last_procedure + "\r\n");
+    }
   } catch (const platform::BasicError&) {
     // A second failure during the report: straight to the end.
   }
+  // A failure of start-up: the entry gets its plain-words line, and the
+  // caller the notice.
+  if (!door.StartUpProblem.empty()) ReportStartUpFailure(door, code, last_procedure);
   door.CloseCommPort();
 }
 

@@ -15,6 +15,11 @@
 //     end through CloseCommPort. The report is made once a visit: a failure
 //     inside it goes straight to CloseCommPort.
 //
+//   A failure while start-up is under way (DoorKit::StartUpProblem not
+//   empty) is also made known: the stage screen's or the report's entry in
+//   the error file gets a third line in plain words, a caller on a line gets
+//   a plain notice, and the program exits non-zero (start_up_failure.h).
+//
 //   LETRTIDE.ERR entry (CR LF after each line):
 //     <GameTitle> ERROR <code> on <mm-dd-yyyy> at <hh:mm:ss>
 //     Last Precedure Was: <LastProcedure as the report began>

@@ -13,6 +13,7 @@
 #include "doorkit/door_kit.h"
 #include "doorkit/drop_file.h"
 #include "doorkit/error_trap.h"
+#include "doorkit/start_up_failure.h"
 #include "platform/basic_error.h"
 #include "platform/files.h"
 #include "platform/sibling_program.h"
@@ -22,6 +23,8 @@ namespace lt::doorkit {
 namespace {
 
 constexpr int kLocalMinutes = 99;
+// The door reads lines 1 to 11 of the configuration (the game 12 and 13).
+constexpr std::size_t kDoorConfigLines = 11;
 // A drop file is read in pieces of this size, and no further than the line
 // ends of its first 60 lines: the rest of the file is never needed.
 constexpr std::size_t kDropReadChunk = 4096;
@@ -80,13 +83,32 @@ void DoorKit::ParaInitialize() {
   // The caller may be on standard input and output: the companion programs
   // would run on the caller's terminal.
   const bool caller_on_standard_io = command.NamesCallerLine() || StandardIoIsSocket;
+  const std::string here = platform::CurrentDirectory();
+  CallerExpected = caller_on_standard_io || !(command.Holds("SETUP") || command.Holds("EDIT") ||
+                                              command.Holds("LOCAL") || command.Usage());
+  if (command.node_given && IsNodeNumber(command.node)) NodeNumber = common::TrimBlanks(command.node);
+  if (command.Holds("FOSSIL")) UseFossil = -1;
+  StartUpProblem = "start-up failed reading " + ConfigFileName + " in " + here;
 
-  const auto start_in_place = [this, caller_on_standard_io](const std::string& program) {
+  // `word`: the command word that asked for the program, "" when the
+  // configuration is missing.
+  const auto start_in_place = [&](const std::string& program, const std::string& word) {
     if (caller_on_standard_io) {
       ErrorStage = 1;
+      StartUpProblem =
+          (word.empty() ? ConfigFileName + " is missing from the door directory " + here +
+                              ": run " + ProgramPrefix + "_SETUP there at the console"
+                        : "the command line holds " + word +
+                              " (perhaps inside a longer word or a path) with the caller on "
+                              "standard I/O (FOSSIL or a socket); " +
+                              program + " runs only at the console: take " + word +
+                              " off the board's command line and pass paths with -D");
       throw platform::BasicError(platform::error_code::kDoorOwn,
                                  program + " is not started for a caller on standard I/O");
     }
+    StartUpProblem = (word.empty() ? ConfigFileName + " is missing and " : std::string()) +
+                     program + " could not be started: keep it beside the door program in " +
+                     platform::ExecutableDirectory();
     if (RunInPlace) {
       RunInPlace(program);
     } else {
@@ -101,12 +123,19 @@ void DoorKit::ParaInitialize() {
   if (!platform::FileExists(ConfigFileName)) {
     LocalMode = -1;
     ErrorStage = 1;
-    start_in_place(ProgramPrefix + "_SETUP");
+    start_in_place(ProgramPrefix + "_SETUP", "");
   }
 
   ErrorStage = 2;
   std::vector<std::string> lines;
+  StartUpProblem = ConfigFileName + " in " + here + " could not be read: check that the door may read it";
   RetryShared([&] { lines = platform::ReadLines(ConfigFileName); });
+  if (lines.size() < kDoorConfigLines) {
+    StartUpProblem = ConfigFileName + " has " + std::to_string(lines.size()) + " line" +
+                     (lines.size() == 1 ? "" : "s") + ", the door needs " +
+                     std::to_string(common::kConfigLines) + ": run " + ProgramPrefix +
+                     "_SETUP at the console and save the configuration";
+  }
   const common::DoorConfig config = common::ParseDoorConfig(lines);
   BbsName = config.BbsName;
   SysopName = config.SysopName;
@@ -123,14 +152,15 @@ void DoorKit::ParaInitialize() {
   if (command.Holds("SETUP")) {
     LocalMode = -1;
     ErrorStage = 1;
-    start_in_place(ProgramPrefix + "_SETUP");
+    start_in_place(ProgramPrefix + "_SETUP", "SETUP");
   } else if (command.Holds("EDIT")) {
     LocalMode = -1;
-    start_in_place(ProgramPrefix + "_EDIT");
+    start_in_place(ProgramPrefix + "_EDIT", "EDIT");
   } else if (command.Holds("LOCAL")) {
     LocalMode = -1;
   } else if (command.Usage()) {
     ErrorStage = 1;
+    StartUpProblem.clear();  // asked for: no failure
     ErrorRoutine(*this, platform::error_code::kDoorOwn);  // the usage screen
   }
 
@@ -139,6 +169,10 @@ void DoorKit::ParaInitialize() {
   bool node_known = true;
   if (command.node_given) {
     if (!IsNodeNumber(command.node)) {
+      StartUpProblem = "the node number " + Quoted(command.node) +
+                       " given with -N is not a number from 1 to " +
+                       std::to_string(common::kNewNodeTableRecords) +
+                       ": fix the door's command line on the board";
       throw platform::BasicError(common::kBadRecordNumber, "bad node number on the command line");
     }
     NodeNumber = common::TrimBlanks(command.node);
@@ -158,6 +192,15 @@ void DoorKit::ParaInitialize() {
   const auto read_node_record = [&] {
     const std::string table = NodeTableDir + common::kNodeTableName;
     const long record = common::NodeRecordNumber(NodeNumber);
+    StartUpProblem =
+        record < 1
+            ? "the node number " + Quoted(NodeNumber) + " from the environment variable " +
+                  NodeVariable + " (" + ConfigFileName +
+                  " line 10) is not a node number: the board must set it to the node, 1 to " +
+                  std::to_string(common::kNewNodeTableRecords)
+            : "the node table " + table + " could not be read or made (" + ConfigFileName +
+                  " line 11 names its directory): run " + ProgramPrefix +
+                  "_SETUP at the console to make it, and let the door write there";
     RetryShared([&] { NodeRecord = common::ReadNodeRecord(table, record, share); });
   };
   read_node_record();
@@ -168,8 +211,13 @@ void DoorKit::ParaInitialize() {
   } else {
     DropFilePath = common::DropFilePath(NodeRecord, DropFileName);
   }
+  const std::string drop_file = Quoted(DropFilePath);
+  const std::string drop_source =
+      command.drop_file_given
+          ? "the -D path on the door's command line"
+          : "the drop file name (" + ConfigFileName + " line 6) and node " + NodeNumber +
+                "'s drop directory in " + common::kNodeTableName + " (" + ProgramPrefix + "_SETUP)";
 
-  if (command.Holds("FOSSIL")) UseFossil = -1;
   if (command.Holds("SPLIT")) SplitScreen = -1;
   const bool alias = command.Holds("ALIAS");
   // The caller's character set, when the sysop fixes it; else start-up finds
@@ -192,10 +240,13 @@ void DoorKit::ParaInitialize() {
 
   if (!platform::FileExists(DropFilePath)) {
     ErrorStage = 3;
+    StartUpProblem = "the drop file " + drop_file + " is not there (" + here + " is the door " +
+                     "directory): check " + drop_source;
     ErrorRoutine(*this, platform::error_code::kFileNotFound);  // screen 15
   }
 
   std::string text;
+  StartUpProblem = "the drop file " + drop_file + " could not be read: check that the door may read it";
   RetryShared([&] {
     platform::File file = platform::File::Open(DropFilePath, platform::OpenMode::kRead, share);
     ErrorStage = 4;
@@ -206,6 +257,13 @@ void DoorKit::ParaInitialize() {
 
   if (layout == DropLayout::kUnknown) {
     ErrorStage = 10;
+    StartUpProblem = command.drop_file_given
+                         ? "the drop file " + drop_file +
+                               " named with -D is of no kind the door knows by its name: the "
+                               "board must name it " + std::string(kKnownDropFiles)
+                         : "the drop file name " + Quoted(DropFileName) + " (" + ConfigFileName +
+                               " line 6) is of no kind the door knows: use " +
+                               std::string(kKnownDropFiles) + " (" + ProgramPrefix + "_SETUP)";
     throw platform::BasicError(platform::error_code::kDoorOwn, "unknown drop file " + DropFilePath);
   }
 
@@ -232,9 +290,14 @@ void DoorKit::ParaInitialize() {
   SetTimes(minutes);
   DisplayMode = info.DisplayMode;
   if (info.speed_line_failed) {
+    StartUpProblem = "line 5 of the drop file " + drop_file + ", " +
+                     Quoted(drop_lines.size() >= 5 ? drop_lines[4] : std::string()) +
+                     ", is no connect speed: the board must write a speed such as "
+                     "38400 BAUD,N,8,1";
     throw platform::BasicError(kDropSpeedLineError, "DORINFO speed line without a blank");
   }
   LocalMode = info.LocalMode ? -1 : 0;
+  if (info.LocalMode) CallerExpected = false;  // the caller sits at the console
   ConnectSpeed = info.ConnectSpeed;
 
   UserName = common::UpperCase(common::TrimBlanks(UserName));

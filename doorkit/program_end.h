@@ -1,6 +1,6 @@
 #pragma once
 // The end of the program. ExitGame, CloseCommPort and the failure report end
-// a visit by throwing ProgramEnd; main catches it and returns exit status 0.
+// a visit by throwing ProgramEnd; main catches it and returns the exit status.
 //
 // It deliberately does not derive from std::exception: a handler for run-time
 // failures (catch (const std::exception&), catch (const BasicError&)) must
@@ -22,7 +22,8 @@ class ProgramEnd {
   // `where` names the routine that ended the program (for tests and debugging).
   explicit ProgramEnd(std::string where) : where_(std::move(where)) {}
   const std::string& where() const { return where_; }
-  // The exit status is always 0.
+  // The exit status of every visit that ran (a visit that could not start
+  // exits with kStartUpFailedStatus, doorkit/start_up_failure.h).
   static constexpr int kExitStatus = 0;
 
  private:

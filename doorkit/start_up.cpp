@@ -12,6 +12,7 @@
 #include "platform/basic_error.h"
 #include "platform/clock.h"
 #include "platform/descriptor_kind.h"
+#include "platform/files.h"
 #include "platform/fossil_line.h"
 
 namespace lt::doorkit {
@@ -61,10 +62,14 @@ void DoorKit::OpenPort() {
     params.fossil = false;
     try {
       machine.line.Open(params);
-    } catch (const platform::BasicError&) {
+    } catch (const platform::BasicError& e) {
       // A serial device that cannot be opened is reported as a failure of the
       // line, not as a start-up stage.
       ErrorStage = 0;
+      StartUpProblem = "the serial port of node " + NodeNumber + " (port value " +
+                       NodeRecord.PortAddress + " in " + common::kNodeTableName + "): " +
+                       e.what() + ": check the device, or start the door with FOSSIL when the " +
+                       "board hands the caller on standard I/O";
       throw;
     }
   } else {
@@ -85,6 +90,8 @@ void DoorKit::OpenPort() {
       LocalLine(machine.screen, "Try Door Using Standard COM Port Addressing...");
       TimeDelay(5, -1);
       ErrorStage = 0;
+      StartUpProblem = "FOSSIL: standard input and output are not open for the caller: the "
+                       "board must hand the caller to the door on standard input and output";
       throw platform::BasicError(platform::error_code::kDoorOwn, "no FOSSIL connection");
     }
   }
@@ -106,6 +113,9 @@ void DoorKit::StartUp() {
   MultitaskerPresent = 0;
 
   ParaInitialize();
+  // What can fail from here on is a screen of the library.
+  StartUpProblem = "the screen library " + BaseName + ".SLB in " + platform::CurrentDirectory() +
+                   " is missing or damaged: copy " + BaseName + ".SLB from the install";
   if (NodeKnown) NodeKnown();
 
   if (LocalMode == -1) DisplayMode = LocalDisplay;
@@ -177,6 +187,7 @@ void DoorKit::StartUp() {
   }
 
   ErrorStage = 0;
+  StartUpProblem.clear();
   if (SplitScreen == -1) ScrollBox();
 }
 

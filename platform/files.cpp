@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <utility>
 
@@ -425,6 +426,12 @@ std::string ResolvePath(std::string_view dos_path) {
     i = j + 1;
   }
   return out;
+}
+
+std::string CurrentDirectory() {
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  return ec ? std::string() : here.string();
 }
 
 bool FileExists(std::string_view path) {

@@ -82,6 +82,9 @@ class File {
 // the rest is kept as written). A drive letter "X:" is not interpreted.
 std::string ResolvePath(std::string_view dos_path);
 
+// The current directory's absolute path ("" when it cannot be told).
+std::string CurrentDirectory();
+
 // True for an existing entry that is not a directory (same name lookup).
 bool FileExists(std::string_view path);
 void RemoveFile(std::string_view path);                       // 53 when missing

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "doorkit/command_line.h"
 #include "doorkit/error_trap.h"
 #include "platform/basic_error.h"
+#include "platform/files.h"
+#include "platform/sibling_program.h"
 #include "tests/support/door_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
@@ -63,6 +66,15 @@ struct Start {
     });
   }
 
+  // The error file's entry of a start-up failure, and what the caller got.
+  static std::string Entry(int code, const std::string& procedure, const std::string& line) {
+    return "Lettertide ERROR " + std::to_string(code) + " on 03-15-2026 at 10:00:00\r\n" +
+           "Last Precedure Was: " + procedure + "\r\n" + line + "\r\n";
+  }
+  static std::string Err() { return test::Exists("LETRTIDE.ERR") ? test::ReadBytes("LETRTIDE.ERR") : ""; }
+  static constexpr const char* kNotice =
+      "\r\nSorry, Lettertide is not available right now. Please tell the sysop.\r\n";
+
   test::TestDoor t;
   std::vector<std::string> started;
   bool returned = false;
@@ -76,7 +88,10 @@ TEST(ParaInitialize, CommandWords) {
     std::vector<std::string> started;
     int screen;  // the stage screen the visit ends with, 0: ParaInitialize returned
     std::string user;
+    std::string err = "";  // the error file's plain-words line ("" : no entry)
   };
+  const std::string keep_beside =
+      " could not be started: keep it beside the door program in " + platform::ExecutableDirectory();
   const std::vector<Case> cases = {
       {{"local"}, -1, {}, 0, "MARA QUILL"},
       {{"LOCALLY"}, -1, {}, 0, "MARA QUILL"},
@@ -84,8 +99,8 @@ TEST(ParaInitialize, CommandWords) {
       {{"LOCAL", "ALIAS"}, -1, {}, 0, "SYSOP"},
       {{"LOCAL", "FOSSIL"}, -1, {}, 0, "MARA QUILL"},
       // SETUP before EDIT before LOCAL; a start that fails shows its stage.
-      {{"SETUP", "LOCAL"}, -1, {"LT_SETUP"}, 10, ""},
-      {{"EDIT", "LOCAL"}, -1, {"LT_EDIT"}, 13, ""},
+      {{"SETUP", "LOCAL"}, -1, {"LT_SETUP"}, 10, "", "Node unknown: LT_SETUP" + keep_beside},
+      {{"EDIT", "LOCAL"}, -1, {"LT_EDIT"}, 13, "", "Node unknown: LT_EDIT" + keep_beside},
       {{"?"}, 0, {}, 10, ""},
       // Not the whole line: a run for a caller (DOOR.SYS below).
       {{"? "}, 0, {}, 0, "KIM TALLOW"},
@@ -111,7 +126,9 @@ TEST(ParaInitialize, CommandWords) {
       EXPECT_EQ(t.door.ConnectSpeed, "Local");
       EXPECT_EQ(t.line.opens, 0);
     }
-    EXPECT_FALSE(test::Exists("LETRTIDE.ERR"));
+    EXPECT_EQ(Start::Err(), c.err.empty() ? "" : Start::Entry(53, "ParaInitialize", c.err));
+    EXPECT_EQ(t.line.Sent(), "");  // at the console: no caller to tell
+    EXPECT_EQ(t.door.StartUpFailed, !c.err.empty());
   }
 }
 
@@ -144,7 +161,12 @@ TEST(ParaInitialize, MissingConfigurationNeverGivesACallerTheSetupProgram) {
   EXPECT_TRUE(s.started.empty());
   EXPECT_FALSE(s.returned);
   EXPECT_EQ(test::ScreenShown(s.t.screen), 10);
-  EXPECT_EQ(s.t.line.Sent(), "");
+  EXPECT_EQ(s.t.line.Sent(), Start::kNotice);
+  EXPECT_FALSE(s.t.line.is_open);  // closed again
+  EXPECT_EQ(Start::Err(), Start::Entry(255, "ParaInitialize",
+                                       "Node unknown: LETRTIDE.CFG is missing from the door "
+                                       "directory " + dir.path() + ": run LT_SETUP there at the console"));
+  EXPECT_TRUE(s.t.door.StartUpFailed);
   EXPECT_FALSE(test::Exists("LETRTIDE.CFG"));
 }
 
@@ -153,12 +175,20 @@ TEST(ParaInitialize, ConfigurationAndNodeFailuresEndInStageTwo) {
     std::string what;
     std::size_t config_lines;
     const char* node;
+    int code;
+    std::string err;
   };
+  const std::string not_a_node =
+      "\" from the environment variable LT_TEST_NODE (LETRTIDE.CFG line 10) is not a node "
+      "number: the board must set it to the node, 1 to 250";
   const std::vector<Case> cases = {
-      {"ten lines", 10, nullptr},
-      {"node 0", 13, "0"},
-      {"negative node", 13, "-3"},
-      {"node not a number", 13, "two"},
+      {"ten lines", 10, nullptr, 62,
+       "Node unknown: LETRTIDE.CFG has 10 lines, the door needs 13: run LT_SETUP at the console "
+       "and save the configuration"},
+      {"node 0", 13, "0", 63, "Node 0: the node number \"0" + not_a_node},
+      {"negative node", 13, "-3", 63, "Node -3: the node number \"-3" + not_a_node},
+      {"node not a number", 13, "two\r\nFORGED", 63,
+       "Node two??FORGED: the node number \"two??FORGED" + not_a_node},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,8 +201,8 @@ TEST(ParaInitialize, ConfigurationAndNodeFailuresEndInStageTwo) {
     if (c.node != nullptr) setenv("LT_TEST_NODE", c.node, 1);
     EXPECT_TRUE(s.Run());
     EXPECT_EQ(test::ScreenShown(s.t.screen), 13);
-    EXPECT_EQ(s.t.line.opens, 0);
-    EXPECT_FALSE(test::Exists("LETRTIDE.ERR"));
+    EXPECT_EQ(s.t.line.opens, 0);  // no node record read: no port to tell the caller on
+    EXPECT_EQ(Start::Err(), Start::Entry(c.code, "ParaInitialize", c.err));
   }
 }
 
@@ -358,6 +388,9 @@ TEST(ParaInitialize, BadNodeOrDropFileOnTheCommandLine) {
     std::vector<std::string> arguments;
     int screen;
   };
+  // Each ends the visit never silently: an entry, the caller's notice (on the
+  // UART of node 1, as the node record was read), a failed start. The entry's
+  // texts are checked one by one in the tables below.
   const std::vector<Case> cases = {
       {{"-N", "0"}, 13},
       {{"-N", "251"}, 13},
@@ -379,7 +412,20 @@ TEST(ParaInitialize, BadNodeOrDropFileOnTheCommandLine) {
     test::WriteBytes("USERINFO.TXT", Fixture("DOOR.SYS"));
     EXPECT_TRUE(s.Run(c.arguments));
     EXPECT_EQ(test::ScreenShown(s.t.screen), c.screen);
-    EXPECT_EQ(s.t.line.opens, 0);
+    const std::string err = Start::Err();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3);
+    EXPECT_LT(err.size(), 600u);
+    EXPECT_TRUE(s.t.door.StartUpFailed);
+    if (c.screen != 13) { EXPECT_EQ(s.t.line.Sent(), Start::kNotice); }
+  }
+  {
+    test::ScopedTempDir dir;
+    Start s;
+    EXPECT_TRUE(s.Run(std::vector<std::string>{"-N", "two"}));
+    EXPECT_EQ(Start::Err(), Start::Entry(63, "ParaInitialize",
+                                         "Node unknown: the node number \"two\" given with -N is "
+                                         "not a number from 1 to 250: fix the door's command line "
+                                         "on the board"));
   }
 }
 
@@ -431,16 +477,30 @@ TEST(ParaInitialize, DropFileFailuresEndInTheirStages) {
     std::string disk_name;  // "" : nothing of that name
     std::string contents;
     int screen;
+    int code;
+    std::string procedure;
+    std::string err;
   };
+  const std::string not_there =
+      "Node 1: the drop file \"DOOR.SYS\" is not there (<dir> is the door directory): check the drop file name (LETRTIDE.CFG line 6) and node 1's drop directory in "
+      "DOORINFO.DAT (LT_SETUP)";
+  const std::string no_kind =
+      "\" (LETRTIDE.CFG line 6) is of no kind the door knows: use DOOR.SYS, DORINFOn.DEF, "
+      "CHAIN.TXT, SFDOORS.DAT or CALLINFO.BBS (LT_SETUP)";
   std::string dorinfo_no_blank = Fixture("DORINFO1.DEF");
   dorinfo_no_blank.replace(dorinfo_no_blank.find("38400 BAUD,N,8,1"), 16, "FAST");
   const std::vector<Case> cases = {
-      {"missing", "DOOR.SYS", "", "", 15},
-      {"a directory of that name", "DOOR.SYS", "", "", 15},
+      {"missing", "DOOR.SYS", "", "", 15, 53, "ParaInitialize", not_there},
+      {"a directory of that name", "DOOR.SYS", "", "", 15, 53, "ParaInitialize", not_there},
       {"lower-case dorinfo is not known", "dorinfo1.def", "dorinfo1.def",
-       Fixture("DORINFO1.DEF"), 11},
-      {"unknown name", "USERINFO.TXT", "USERINFO.TXT", "x\r\n", 11},
-      {"speed line without a blank", "DORINFO1.DEF", "DORINFO1.DEF", dorinfo_no_blank, 17},
+       Fixture("DORINFO1.DEF"), 11, 255, "ParaInitialize",
+       "Node 1: the drop file name \"dorinfo1.def" + no_kind},
+      {"unknown name", "USERINFO.TXT", "USERINFO.TXT", "x\r\n", 11, 255, "ParaInitialize",
+       "Node 1: the drop file name \"USERINFO.TXT" + no_kind},
+      {"speed line without a blank", "DORINFO1.DEF", "DORINFO1.DEF", dorinfo_no_blank, 17, 5,
+       "SetTimes",
+       "Node 1: line 5 of the drop file \"DORINFO1.DEF\", \"FAST\", is no connect speed: the "
+       "board must write a speed such as 38400 BAUD,N,8,1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -451,8 +511,13 @@ TEST(ParaInitialize, DropFileFailuresEndInTheirStages) {
     if (!c.disk_name.empty()) test::WriteBytes(c.disk_name, c.contents);
     EXPECT_TRUE(s.Run());
     EXPECT_EQ(test::ScreenShown(s.t.screen), c.screen);
-    EXPECT_EQ(s.t.line.opens, 0);
-    EXPECT_FALSE(test::Exists("LETRTIDE.ERR"));
+    std::string err = c.err;
+    if (const std::size_t at = err.find("<dir>"); at != std::string::npos) err.replace(at, 5, dir.path());
+    EXPECT_EQ(Start::Err(), Start::Entry(c.code, c.procedure, err));
+    // The caller on node 1's UART gets the notice; the line is closed again.
+    EXPECT_EQ(s.t.line.Sent(), Start::kNotice);
+    EXPECT_EQ(s.t.line.last_open.port, 0x3F8);
+    EXPECT_FALSE(s.t.line.is_open);
   }
 }
 

@@ -227,8 +227,11 @@ TEST(StartUp, FossilRefusedEndsInTheFailureReport) {
   EXPECT_NEAR(t.clock.Seconds(), 36005.0, 0.01);  // the five-second pause
   EXPECT_EQ(test::ReadBytes("LETRTIDE.ERR"),
             "Lettertide ERROR 255 on 03-15-2026 at 10:00:05\r\n"
-            "Last Precedure Was: SerialPort$\r\n");
+            "Last Precedure Was: SerialPort$\r\n"
+            "Node 1: FOSSIL: standard input and output are not open for the caller: the board "
+            "must hand the caller to the door on standard input and output\r\n");
   EXPECT_NE(t.screen.DumpText().find("Unexplainable Error"), std::string::npos);
+  EXPECT_TRUE(t.door.StartUpFailed);
 }
 
 TEST(StartUp, UartThatCannotBeOpenedIsALineFailure) {

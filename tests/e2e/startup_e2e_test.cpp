@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,27 +170,46 @@ TEST(StartUpEndToEnd, CallerKeysReachTheGame) {
   EXPECT_NE(install.Data("LETRTIDE.LOG").find(" Normal Exit\r\n"), std::string::npos);
 }
 
+const std::string kNotice =
+    "\r\nSorry, Lettertide is not available right now. Please tell the sysop.\r\n";
+
+// The error file's entry of a start-up failure: the heading with the code
+// (its date and time from the real clock), the last procedure, the plain words.
+void ExpectEntry(const std::string& err, int code, const std::string& procedure,
+                 const std::string& words) {
+  const std::string heading = "Lettertide ERROR " + std::to_string(code) + " on ";
+  ASSERT_EQ(err.substr(0, heading.size()), heading) << err;
+  const std::size_t end = err.find("\r\n");
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(end, heading.size() + std::string("mm-dd-yyyy at hh:mm:ss").size()) << err;
+  EXPECT_EQ(err.substr(end + 2), "Last Precedure Was: " + procedure + "\r\n" + words + "\r\n");
+}
+
 // Start-up failures on a UART node run from the sysop's terminal: the stage's
-// screen is left on that terminal, the caller sees nothing.
-void ExpectStageScreen(Install& install, int screen) {
+// screen is left on that terminal; the caller gets the notice, the error
+// file its entry, and the door exits non-zero.
+void ExpectStageScreen(Install& install, int screen, int code, const std::string& words) {
   test::Pty sysop;
   test::Pty caller;
   test::Child door = install.Start({}, sysop.slave, {"COM1=" + caller.slave_name});
   sysop.CloseSlave();
   std::string shown;
-  EXPECT_EQ(door.WaitDraining(kTimeout, sysop.master, shown), 0);
+  EXPECT_EQ(door.WaitDraining(kTimeout, sysop.master, shown), 1);
   EXPECT_NE(shown.find("SCREEN " + std::to_string(screen) + "\r\n"), std::string::npos);
   std::string to_caller;
   test::ReadFor(caller.master, to_caller, 0.2);
-  EXPECT_EQ(to_caller, "");
-  EXPECT_FALSE(test::Exists(install.data + "/LETRTIDE.ERR"));
+  EXPECT_EQ(to_caller, kNotice);
+  ExpectEntry(install.Data("LETRTIDE.ERR"), code, "ParaInitialize", words);
   EXPECT_TRUE(install.Clean());
 }
 
 TEST(StartUpEndToEnd, MissingDropFileShowsScreen15) {
   Install install;
   std::remove((install.data + "/DOOR.SYS").c_str());
-  ExpectStageScreen(install, 15);
+  ExpectStageScreen(install, 15, 53,
+                    "Node 1: the drop file \"DOOR.SYS\" is not there (" + install.data +
+                        " is the door directory): check the drop file name (LETRTIDE.CFG line 6) "
+                        "and node 1's drop directory in DOORINFO.DAT (LT_SETUP)");
 }
 
 TEST(StartUpEndToEnd, UnknownDropFileNameShowsScreen11) {
@@ -198,7 +218,130 @@ TEST(StartUpEndToEnd, UnknownDropFileNameShowsScreen11) {
   config[5] = "USERINFO.TXT";
   test::WriteConfig(config, install.data + "/LETRTIDE.CFG");
   test::WriteBytes(install.data + "/USERINFO.TXT", "Kim\r\n");
-  ExpectStageScreen(install, 11);
+  ExpectStageScreen(install, 11, 255,
+                    "Node 1: the drop file name \"USERINFO.TXT\" (LETRTIDE.CFG line 6) is of no "
+                    "kind the door knows: use DOOR.SYS, DORINFOn.DEF, CHAIN.TXT, SFDOORS.DAT or "
+                    "CALLINFO.BBS (LT_SETUP)");
+}
+
+// A FOSSIL visit that cannot start, on the caller's pseudo-terminal: the
+// error file's entry, the plain notice as the only bytes the caller gets
+// (after the terminal query when the line was already open), exit status 1,
+// nothing on standard error.
+TEST(StartUpEndToEnd, FossilStartUpFailuresAreNeverSilent) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    std::function<void(Install&)> prepare;
+    int code;
+    std::string procedure;
+    std::string words;  // "<data>" stands for the door directory
+    std::string before_notice = "";
+    int uid = -1;  // run as this user when the test runs as root
+  };
+  const auto config_lines = [](std::size_t n) {
+    return [n](Install& i) {
+      std::vector<std::string> lines = test::DoorConfigLines();
+      lines.resize(n);
+      test::WriteConfig(lines, i.data + "/LETRTIDE.CFG");
+    };
+  };
+  const auto remove = [](const std::string& name) {
+    return [name](Install& i) { std::remove((i.data + "/" + name).c_str()); };
+  };
+  const std::string not_there = "Node 1: the drop file \"";
+  const std::string unknown_kind =
+      "\" named with -D is of no kind the door knows by its name: the board must name it "
+      "DOOR.SYS, DORINFOn.DEF, CHAIN.TXT, SFDOORS.DAT or CALLINFO.BBS";
+  const std::vector<Case> cases = {
+      {"missing LETRTIDE.CFG", {"FOSSIL"}, remove("LETRTIDE.CFG"), 255, "ParaInitialize",
+       "Node unknown: LETRTIDE.CFG is missing from the door directory <data>: run LT_SETUP "
+       "there at the console"},
+      {"3-line configuration", {"FOSSIL"}, config_lines(3), 62, "ParaInitialize",
+       "Node unknown: LETRTIDE.CFG has 3 lines, the door needs 13: run LT_SETUP at the console "
+       "and save the configuration"},
+      // The line is open by then: the terminal queries and the title's
+      // clearing went out before the library was missed.
+      {"missing LETRTIDE.SLB", {"FOSSIL"}, remove("LETRTIDE.SLB"), 53, "ChangeColor",
+       "Node 1: the screen library LETRTIDE.SLB in <data> is missing or damaged: copy "
+       "LETRTIDE.SLB from the install",
+       "\x1B[!\x1B[6n\xC3\xA9\x1B[6n\x1B[40m\x1B[2J\x1B[1;1H"},
+      {"missing drop file", {"FOSSIL"}, remove("DOOR.SYS"), 53, "ParaInitialize",
+       not_there + "DOOR.SYS\" is not there (<data> is the door directory): check the drop file "
+                   "name (LETRTIDE.CFG line 6) and node 1's drop directory in DOORINFO.DAT "
+                   "(LT_SETUP)"},
+      {"unknown drop file name", {"FOSSIL"},
+       [](Install& i) {
+         std::vector<std::string> lines = test::DoorConfigLines();
+         lines[5] = "USERINFO.TXT";
+         test::WriteConfig(lines, i.data + "/LETRTIDE.CFG");
+         test::WriteBytes(i.data + "/USERINFO.TXT", DoorSys());
+       },
+       255, "ParaInitialize",
+       "Node 1: the drop file name \"USERINFO.TXT\" (LETRTIDE.CFG line 6) is of no kind the "
+       "door knows: use DOOR.SYS, DORINFOn.DEF, CHAIN.TXT, SFDOORS.DAT or CALLINFO.BBS "
+       "(LT_SETUP)"},
+      {"read-only door directory without a node table", {"FOSSIL"},
+       [](Install& i) {
+         std::remove((i.data + "/DOORINFO.DAT").c_str());
+         test::WriteBytes(i.data + "/LETRTIDE.ERR", "");
+         chmod((i.data + "/LETRTIDE.ERR").c_str(), 0666);
+         // Run as nobody (below) when the test is root, who may write anywhere.
+         chmod(i.dir.path().c_str(), 0755);
+         chmod(i.data.c_str(), 0555);
+       },
+       70, "ParaInitialize",
+       "Node 1: the node table DOORINFO.DAT could not be read or made (LETRTIDE.CFG line 11 "
+       "names its directory): run LT_SETUP at the console to make it, and let the door write "
+       "there",
+       "", 65534},
+      {"-N beyond the table", {"FOSSIL", "-N", "251"}, nullptr, 63, "ParaInitialize",
+       "Node unknown: the node number \"251\" given with -N is not a number from 1 to 250: fix "
+       "the door's command line on the board"},
+      {"-D naming a missing file", {"FOSSIL", "-D", "<data>/node2/DOOR.SYS"}, nullptr, 53,
+       "ParaInitialize",
+       not_there + "<data>/node2/DOOR.SYS\" is not there (<data> is the door directory): check "
+                   "the -D path on the door's command line"},
+      {"-D naming a directory", {"FOSSIL", "-D", "<data>"}, nullptr, 53, "ParaInitialize",
+       not_there + "<data>\" is not there (<data> is the door directory): check the -D path on "
+                   "the door's command line"},
+      {"-D naming a file of an unknown name", {"FOSSIL", "-D", "<data>/USERINFO.TXT"},
+       [](Install& i) { test::WriteBytes(i.data + "/USERINFO.TXT", DoorSys()); }, 255,
+       "ParaInitialize", "Node 1: the drop file \"<data>/USERINFO.TXT" + unknown_kind},
+      {"-D of 100000 characters", {"FOSSIL", "-D", std::string(100000, 'd')}, nullptr, 53,
+       "ParaInitialize",
+       not_there + std::string(80, 'd') + "...\" is not there (<data> is the door directory): "
+                   "check the -D path on the door's command line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Install install;
+    const auto with_data = [&](std::string text) {
+      for (std::size_t at; (at = text.find("<data>")) != std::string::npos;) {
+        text.replace(at, 6, install.data);
+      }
+      return text;
+    };
+    if (c.prepare) c.prepare(install);
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(with_data(a));
+    test::Pty caller;
+    const std::string errors = install.dir.path() + "/stderr";
+    test::Child door = test::Spawn(
+        {install.bin + "/LETRTIDE", args,
+         {"ASAN_OPTIONS=log_path=" + install.dir.path() + "/asan",
+          "UBSAN_OPTIONS=log_path=" + install.dir.path() + "/ubsan", "TERM=xterm"},
+         install.data, caller.slave, true, errors, c.uid});
+    caller.CloseSlave();
+    std::string got;
+    EXPECT_EQ(door.WaitDraining(kTimeout, caller.master, got), 1);
+    test::ReadFor(caller.master, got, 0.1);
+    EXPECT_EQ(got, c.before_notice + kNotice);
+    chmod(install.data.c_str(), 0755);
+    ExpectEntry(install.Data("LETRTIDE.ERR"), c.code, c.procedure, with_data(c.words));
+    EXPECT_EQ(test::ReadBytes(errors), "");
+    EXPECT_TRUE(install.Clean());
+  }
 }
 
 TEST(StartUpEndToEnd, MissingConfigurationStartsTheSetupProgram) {

@@ -159,7 +159,9 @@ class FakeLine final : public platform::Line {
   // --- platform::Line ---
   int Open(const platform::LineOpenParams& params) override;
   void SetCarrierMode(int mode) override { carrier_mode = mode; }
+  // As on a real line, nothing is sent while the line is not open.
   void Send(std::string_view bytes) override {
+    if (!is_open) return;
     sends.emplace_back(bytes);
     pending_.append(bytes);
   }

@@ -77,6 +77,15 @@ Child Spawn(const SpawnOptions& options) {
     dup2(fd, 0);
     dup2(fd, 1);
     dup2(fd, 2);
+    if (!options.stderr_path.empty()) {
+      const int err = open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      if (err >= 0) dup2(err, 2);
+    }
+    if (options.uid >= 0 && geteuid() == 0) {
+      if (setgid(static_cast<gid_t>(options.uid)) != 0 || setuid(static_cast<uid_t>(options.uid)) != 0) {
+        _exit(125);
+      }
+    }
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     for (const std::string& e : options.env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;

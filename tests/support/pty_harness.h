@@ -49,6 +49,11 @@ struct SpawnOptions {
   // Start a session and make `stdio` (a terminal) its controlling terminal,
   // so that its hang-up sends SIGHUP as a BBS's pseudo-terminal does.
   bool controlling = false;
+  // Standard error to this file (created) instead of `stdio`, when set.
+  std::string stderr_path = "";
+  // When the test runs as root: the child runs as this user and group (a
+  // door directory's permissions then hold for it), when not negative.
+  int uid = -1;
 };
 
 class Child {

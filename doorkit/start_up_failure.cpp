@@ -1,0 +1,89 @@
+// The error-file entry, the caller's notice and the exit status of a visit
+// that could not start.
+
+#include "doorkit/start_up_failure.h"
+
+#include "common/node_table.h"
+#include "doorkit/error_trap.h"
+#include "platform/basic_error.h"
+#include "platform/fossil_line.h"
+
+namespace lt::doorkit {
+
+namespace {
+
+constexpr std::size_t kQuotedWidth = 80;
+
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F || b == 0xFF) c = '?';
+  }
+  return text;
+}
+
+// Opens the caller's line as start-up would: standard input and output in a
+// FOSSIL run, else the node's serial port (none while the node record is not
+// read: its port is "0000"). True when there is a line to send on.
+bool OpenForNotice(DoorKit& door) {
+  platform::LineOpenParams params;
+  params.flow = 3;
+  if (door.UseFossil != 0) {
+    params.fossil = true;
+    params.port = 1;
+    params.in_out = -1;
+    return door.machine.line.Open(params) == platform::kFossilPresent;
+  }
+  params.port = static_cast<int>(common::PortAddressValue(door.NodeRecord));
+  if (params.port == 0) return false;
+  params.in_out = common::PortIrqValue(door.NodeRecord);
+  door.machine.line.Open(params);
+  return true;
+}
+
+}  // namespace
+
+std::string Quoted(std::string_view value) {
+  std::string text(value.substr(0, kQuotedWidth));
+  if (value.size() > kQuotedWidth) text += "...";
+  return "\"" + Printable(text) + "\"";
+}
+
+std::string StartUpProblemLine(const DoorKit& door) {
+  const std::string node = door.NodeNumber.empty() ? "Node unknown" : "Node " + door.NodeNumber;
+  return Printable(node + ": " + door.StartUpProblem);
+}
+
+std::string CallerNotice(const DoorKit& door) {
+  return "\r\nSorry, " + door.GameTitle + " is not available right now. Please tell the sysop.\r\n";
+}
+
+void TellCaller(DoorKit& door) {
+  if (!door.CallerExpected) return;
+  try {
+    if (door.PortOpen != -1) {
+      if (!OpenForNotice(door)) return;
+      door.PortOpen = -1;
+    }
+    door.machine.line.SetCarrierMode(1);
+    door.machine.line.Send(CallerNotice(door));
+    door.machine.line.Push();
+  } catch (const platform::BasicError&) {
+    // No line to tell the caller on: the error file has it.
+  }
+}
+
+void ReportStartUpFailure(DoorKit& door, int code, const std::string& last_procedure) {
+  door.StartUpFailed = true;
+  try {
+    AppendErrorFile(door, ErrorFileHeading(door, "ERROR " + std::to_string(code)) + "\r\n" +
+                              "Last Precedure Was: " + last_procedure + "\r\n" +
+                              StartUpProblemLine(door) + "\r\n");
+  } catch (const platform::BasicError&) {
+    // The error file cannot be written: the caller and the exit status still
+    // tell.
+  }
+  TellCaller(door);
+}
+
+}  // namespace lt::doorkit
