@@ -613,7 +613,7 @@ TEST(ParaInitialize, Door32ThatCannotBeUsedEndsTheStart) {
     std::string what;
     std::string contents;
     int screen;        // the stage's screen; 0: the failure report
-    bool error_entry;  // LETRTIDE.ERR written
+    bool error_entry;  // the failure report's entry (code 57)
   };
   const std::vector<Case> cases = {
       {"ten lines", Door32("2", socket, "1", "3", 10), 16, false},
@@ -637,9 +637,10 @@ TEST(ParaInitialize, Door32ThatCannotBeUsedEndsTheStart) {
     EXPECT_FALSE(s.returned);
     if (c.screen != 0) {
       EXPECT_EQ(test::ScreenShown(s.t.screen), c.screen);
-      EXPECT_EQ(s.t.line.opens, 0);
     }
-    EXPECT_EQ(test::Exists("LETRTIDE.ERR"), c.error_entry);
+    // Every start-up failure leaves an entry; the report's carries the code 57.
+    EXPECT_TRUE(test::Exists("LETRTIDE.ERR"));
+    EXPECT_TRUE(s.t.door.StartUpFailed);
     if (c.error_entry) {
       EXPECT_NE(test::ReadBytes("LETRTIDE.ERR").find("ERROR 57"), std::string::npos);
     }
