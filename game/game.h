@@ -17,7 +17,7 @@
 //   board.cpp                PlayBoard, DrawBoard, the key loop, cursor moves,
 //                            drop, undo, take-back, command mode,
 //                            ShowMonthlyScore
-//   scoring.cpp              ScorePuzzle
+//   scoring.cpp              ScorePuzzle (the rule: score_rule.h)
 //   quote_library.cpp        LoadDayPuzzle, ShuffleQuotes
 //   player_file.cpp          FindPlayer, SavePlayer
 //   monthly_maintenance.cpp  DailyCheck, CheckTopScore

@@ -1,11 +1,10 @@
-// Scoring a puzzle: the tally of right, wrong and blank cells, and in the
-// final mode the game's score with its explanation, added to the caller's
-// month.
+// Scoring a puzzle on the screen: the tally of right, wrong and blank cells,
+// and in the final mode the game's score with its explanation, added to the
+// caller's month. The figures come from the rule in score_rule.h; this file
+// draws them.
 //
-// Every product and sum is worked out in 64 bits, so no number of take-backs
-// or mistakes can overflow; the shown deduction is the true product, and a
-// score below zero is shown and added as 0. The month total stays within its
-// 32-bit field, and the perfect-game count within its 16-bit one.
+// The month total stays within its 32-bit field, and the perfect-game count
+// within its 16-bit one.
 
 #include <cmath>
 #include <cstdint>
@@ -14,26 +13,15 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/score_rule.h"
 
 namespace lt::game {
 
 namespace {
 
-constexpr std::int64_t kPointsPerLetter = 100;
-constexpr std::int64_t kPenaltyPerMiss = 250;
-constexpr std::int64_t kPenaltyPerMistake = 250;
 constexpr int kTallyRow = 18;
 constexpr int kExplanationRow = 19;
 constexpr double kScorePause = 15.0;
-
-// Bonus by take-backs, for a grid without blanks or wrong letters.
-std::int64_t BonusFor(int misses) {
-  if (misses <= 0) return 1000;
-  if (misses <= 2) return 500;
-  if (misses <= 4) return 300;
-  if (misses == 5) return 100;
-  return 0;
-}
 
 // Start column of a line of `length` characters centred on column 40; a half
 // goes to the even neighbour (63 -> 8, 65 -> 8, 61 -> 10). A line too long to
@@ -66,87 +54,74 @@ void WriteCentred(doorkit::DoorKit& door, int row, const std::vector<Piece>& pie
   }
 }
 
-}  // namespace
-
-void Game::ScorePuzzle(int mode) {
-  int correct = 0;
-  int mistakes = 0;
-  int blanks = 0;
-  for (std::size_t i = 0; i < kGridCells; ++i) {
-    const char s = SolutionGrid[i];
-    if (s == kBlockCell) continue;
-    const char e = EntryGrid[i];
-    if (e == ' ') {
-      ++blanks;
-    } else if (e == s) {
-      ++correct;
-    } else {
-      ++mistakes;
-    }
-  }
-
+// Black background from here on, rows 18 and 19 wiped.
+void ClearScoreLines(doorkit::DoorKit& door) {
   door.OutText.clear();
   door.PrintHere(-1, 0);
   door.ClearLine(kTallyRow, 1, kExplanationRow);
+}
 
+void DrawTally(doorkit::DoorKit& door, const ScoreFigures& f, int letter_cells, int misses) {
   WriteCentred(door, kTallyRow,
-               {{std::to_string(correct), 15},
+               {{std::to_string(f.correct), 15},
                 {" Correct", 14},
                 {", ", 6},
-                {std::to_string(mistakes), 15},
+                {std::to_string(f.mistakes), 15},
                 {" Mistakes", 14},
                 {", ", 6},
-                {std::to_string(blanks), 15},
+                {std::to_string(f.blanks), 15},
                 {" Blank ", 14},
                 {"out of ", 6},
-                {std::to_string(LetterCells), 15},
+                {std::to_string(letter_cells), 15},
                 {" Possible", 14},
                 {" and ", 6},
-                {std::to_string(Misses), 15},
+                {std::to_string(misses), 15},
                 {" Misses", 14},
                 {".", 6}});
+}
+
+void DrawExplanation(doorkit::DoorKit& door, const ScoreFigures& f, int misses) {
+  WriteCentred(door, kExplanationRow,
+               {{"You Score ", 14},
+                {door.Dollar(std::to_string(f.score)), 15},
+                {" / ", 6},
+                {std::to_string(f.deduction), 15},
+                {" Subtracted For ", 14},
+                {std::to_string(misses), 15},
+                {" Misses", 14},
+                {" And ", 14},
+                {std::to_string(f.mistakes), 15},
+                {" Mistakes", 14},
+                {" / ", 6},
+                {std::to_string(f.bonus), 15},
+                {" Bonus", 14},
+                {".", 6}});
+}
+
+}  // namespace
+
+void Game::ScorePuzzle(int mode) {
+  const ScoreFigures f = ScoreGrid(SolutionGrid, EntryGrid, Misses);
+
+  ClearScoreLines(door);
+  DrawTally(door, f, LetterCells, Misses);
 
   if (mode != -1) {
     door.TimeDelay(kScorePause, -1);
-    door.OutText.clear();
-    door.PrintHere(-1, 0);
-    door.ClearLine(kTallyRow, 1, kExplanationRow);
+    ClearScoreLines(door);
     return;
   }
 
-  std::int64_t bonus = 0;
-  if (blanks == 0 && mistakes == 0) {
-    bonus = BonusFor(Misses);
-    if (Misses <= 0 && Player.PerfectGames < std::numeric_limits<std::int16_t>::max()) {
-      ++Player.PerfectGames;
-    }
+  if (f.perfect && Player.PerfectGames < std::numeric_limits<std::int16_t>::max()) {
+    ++Player.PerfectGames;
   }
-  const std::int64_t deduction = kPenaltyPerMiss * static_cast<std::int64_t>(Misses) +
-                                 kPenaltyPerMistake * static_cast<std::int64_t>(mistakes);
-  std::int64_t score = kPointsPerLetter * correct - deduction + bonus;
-  if (score < 0) score = 0;
-
-  WriteCentred(door, kExplanationRow,
-               {{"You Score ", 14},
-                {door.Dollar(std::to_string(score)), 15},
-                {" / ", 6},
-                {std::to_string(deduction), 15},
-                {" Subtracted For ", 14},
-                {std::to_string(Misses), 15},
-                {" Misses", 14},
-                {" And ", 14},
-                {std::to_string(mistakes), 15},
-                {" Mistakes", 14},
-                {" / ", 6},
-                {std::to_string(bonus), 15},
-                {" Bonus", 14},
-                {".", 6}});
+  DrawExplanation(door, f, Misses);
 
   // A solved puzzle (the quit question never leaves a board without blanks)
   // is signed with its author while the score stands.
-  if (blanks == 0) ShowQuoteAuthor();
+  if (f.blanks == 0) ShowQuoteAuthor();
 
-  std::int64_t total = static_cast<std::int64_t>(Player.MonthScore) + score;
+  std::int64_t total = static_cast<std::int64_t>(Player.MonthScore) + f.score;
   if (total < 0) total = 0;
   if (total > std::numeric_limits<std::int32_t>::max())
     total = std::numeric_limits<std::int32_t>::max();
