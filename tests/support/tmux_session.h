@@ -21,6 +21,11 @@ class Tmux {
 
   static bool Available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
+  // The shell command that runs tmux `args` on this server (for a script
+  // inside a pane that talks back to its own server).
+  std::string Command(const std::string& args) const {
+    return "tmux -L " + socket_ + " -f /dev/null " + args;
+  }
   // Runs a tmux command; its exit status.
   int Run(const std::string& args) const { return std::system(Command(args).c_str()); }
   // Runs a tmux command; what it printed.
@@ -36,9 +41,6 @@ class Tmux {
   }
 
  private:
-  std::string Command(const std::string& args) const {
-    return "tmux -L " + socket_ + " -f /dev/null " + args;
-  }
   std::string socket_;
 };
 
