@@ -103,6 +103,13 @@ void AppendErrorFile(DoorKit& door, const std::string& entry) {
   });
 }
 
+void AppendWarning(DoorKit& door, const std::string& text) {
+  try {
+    AppendErrorFile(door, ErrorFileHeading(door, "WARNING") + "\r\n" + text + "\r\n");
+  } catch (const platform::BasicError&) {
+  }
+}
+
 void FailureReport(DoorKit& door, int code) {
   if (door.FailureReported) door.CloseCommPort();
   door.FailureReported = true;

@@ -51,6 +51,11 @@ std::string ErrorFileHeading(DoorKit& door, const std::string& kind);
 // opened shared in multi-node operation, a lock retried as any file's.
 void AppendErrorFile(DoorKit& door, const std::string& entry);
 
+// A warning entry in BaseName + ".ERR": the "WARNING" heading and `text` as
+// one line. A warning that cannot be written is dropped: it never stops the
+// visit.
+void AppendWarning(DoorKit& door, const std::string& text);
+
 // The failure report (once a visit), then CloseCommPort.
 [[noreturn]] void FailureReport(DoorKit& door, int code);
 

@@ -66,14 +66,9 @@ std::string ReadDropText(const platform::File& file) {
 }  // namespace
 
 void DoorKit::NodeFromNowhere() {
-  try {
-    AppendErrorFile(*this, ErrorFileHeading(*this, "WARNING") + "\r\n" +
-                               "Node 1 assumed: no node number on the command line (-N), in the "
-                               "environment variable of " + ConfigFileName +
-                               " line 10 or in the drop file; add -N and the board's node number to the door's command line\r\n");
-  } catch (const platform::BasicError&) {
-    // A warning that cannot be written does not stop the visit.
-  }
+  AppendWarning(*this, "Node 1 assumed: no node number on the command line (-N), in the "
+                      "environment variable of " + ConfigFileName +
+                      " line 10 or in the drop file; add -N and the board's node number to the door's command line");
 }
 
 void DoorKit::ParaInitialize() {

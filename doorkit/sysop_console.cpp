@@ -3,7 +3,11 @@
 #include "doorkit/sysop_console.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <string>
+
+#include "doorkit/error_trap.h"
 
 namespace lt::doorkit {
 
@@ -48,13 +52,35 @@ int ConsoleSocketNode(std::string_view name) {
   return static_cast<int>(value);
 }
 
-bool OfferSysopConsole(platform::ConsoleServer& server, const DoorKit& door) {
+bool OfferSysopConsole(platform::ConsoleServer& server, DoorKit& door) {
+  using Status = platform::ListeningSocket::Status;
+  const std::string none = "No sysop's console for this visit: ";
   const std::string name = ConsoleSocketName(door.NodeNumber);
-  if (name.empty()) return false;
+  if (name.empty()) {
+    AppendWarning(door, none + "the node \"" + door.NodeNumber + "\" is no number from 0 to " +
+                            std::to_string(kMaxNode));
+    return false;
+  }
   const std::string node = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
   std::string welcome = "Node " + node;
   if (!door.UserName.empty()) welcome += ": " + door.UserName;
-  return server.Offer(name, welcome) == platform::ListeningSocket::Status::kListening;
+  const Status status = server.Offer(name, welcome);
+  const int error = errno;
+  switch (status) {
+    case Status::kListening:
+      return true;
+    case Status::kInUse:
+      AppendWarning(door, none + "another running door offers " + name + " (is a second door running as node " +
+                              node + "?)");
+      break;
+    case Status::kNotASocket:
+      AppendWarning(door, none + name + " in the door directory is a file that is not a socket; move it away");
+      break;
+    case Status::kFailed:
+      AppendWarning(door, none + name + " cannot be made in the door directory (" + std::strerror(error) + ")");
+      break;
+  }
+  return false;
 }
 
 std::string VisitEndNotice(const DoorKit& door) {

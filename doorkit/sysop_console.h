@@ -30,8 +30,9 @@ int ConsoleSocketNode(std::string_view file_name);
 // Offers the console of the door's node (NodeNumber). False when the node
 // text is no number, another running door already offers that node's
 // console, a file of that name is no socket, or the socket cannot be made;
-// the visit then runs without one.
-bool OfferSysopConsole(platform::ConsoleServer& server, const DoorKit& door);
+// the visit then runs without one, and a warning in BaseName + ".ERR" says
+// why.
+bool OfferSysopConsole(platform::ConsoleServer& server, DoorKit& door);
 
 // What an attached sysop is told when the visit ends, with the log's reason
 // when there is one: "The visit on node 1 has ended: Carrier Dropped."

@@ -67,7 +67,9 @@ ListeningSocket::Status ConsoleServer::Offer(const std::string& path, std::strin
   ev.events = EPOLLIN;
   ev.data.fd = listener_.Fd();
   if (::epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, listener_.Fd(), &ev) != 0) {
+    const int err = errno;
     listener_.Close();
+    errno = err;
     return ListeningSocket::Status::kFailed;
   }
   return status;

@@ -50,7 +50,7 @@ class ConsoleServer final : public Presenter, public Keyboard {
   ~ConsoleServer() override;
 
   // Starts listening at `path`. `welcome` is the text an attaching viewer
-  // is greeted with.
+  // is greeted with. On kFailed errno says why.
   ListeningSocket::Status Offer(const std::string& path, std::string welcome);
   bool Offered() const { return listener_.Listening(); }
   bool Attached() const { return viewer_fd_ >= 0; }

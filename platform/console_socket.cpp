@@ -37,6 +37,13 @@ int BindOwnerOnly(int fd, const sockaddr_un& addr) {
   return rc;
 }
 
+// Closes fd, keeping errno as it was.
+void CloseKeepingErrno(int fd) {
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+}
+
 }  // namespace
 
 ListeningSocket::Status ListeningSocket::Listen(const std::string& path) {
@@ -64,6 +71,7 @@ ListeningSocket::Status ListeningSocket::Listen(const std::string& path) {
     }
     if (err != ECONNREFUSED) {
       ::close(fd);
+      errno = err;
       return Status::kFailed;
     }
     ::unlink(path.c_str());
@@ -72,7 +80,7 @@ ListeningSocket::Status ListeningSocket::Listen(const std::string& path) {
   struct stat st {};
   if (rc != 0 || ::listen(fd, 4) != 0 || ::lstat(path.c_str(), &st) != 0) {
     const bool in_use = rc != 0 && errno == EADDRINUSE;
-    ::close(fd);
+    CloseKeepingErrno(fd);
     return in_use ? Status::kInUse : Status::kFailed;
   }
   fd_ = fd;

@@ -27,7 +27,8 @@ class ListeningSocket {
     kListening,   // the socket is ours
     kInUse,       // a running program listens on that name
     kNotASocket,  // a file of that name that is no socket
-    kFailed,      // anything else (no room, name too long, no permission)
+    kFailed,      // anything else (no room, name too long, no permission);
+                  // errno says which
   };
 
   ListeningSocket() = default;

@@ -1,9 +1,19 @@
-// The sysop console's socket names and its last word to an attached spy.
+// The sysop console's socket names, the warning when it cannot be offered,
+// and its last word to an attached spy.
 
 #include "doorkit/sysop_console.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <string>
+
+#include "platform/console_server.h"
+#include "platform/console_socket.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 
 namespace lt::doorkit {
@@ -38,6 +48,71 @@ TEST(SysopConsole, TheSpyIsToldHowTheVisitEnded) {
   EXPECT_EQ(VisitEndNotice(t.door), "The visit on node 2 has ended: Carrier Dropped.");
   t.door.ExitReason = 0;
   EXPECT_EQ(VisitEndNotice(t.door), "The visit on node 2 has ended.");
+}
+
+// The console that cannot be offered: the visit goes on without it, and one
+// plain warning in LETRTIDE.ERR says why.
+TEST(SysopConsole, AConsoleThatCannotBeOfferedIsWarnedAboutOnce) {
+  test::ScopedTempDir dir;
+  test::TestDoor t;
+  t.door.NodeNumber = "1";
+  const std::string heading = "Lettertide WARNING on 03-15-2026 at 10:00:00\r\n";
+  const std::string none = "No sysop's console for this visit: ";
+  std::string expected;
+  const auto offer = [&t] {
+    platform::ConsoleServer server;
+    return OfferSysopConsole(server, t.door);
+  };
+
+  {
+    platform::ConsoleServer other;  // a live door on node 1
+    ASSERT_EQ(other.Offer("LTNODE1.SOCK", "Node 1"), platform::ListeningSocket::Status::kListening);
+    EXPECT_FALSE(offer());
+    expected += heading + none + "another running door offers LTNODE1.SOCK (is a second door running as node 1?)\r\n";
+    EXPECT_EQ(test::ReadBytes("LETRTIDE.ERR"), expected);
+    const int fd = platform::ConnectSocket("LTNODE1.SOCK");
+    EXPECT_GE(fd, 0) << "the live door's console is left alone";
+    if (fd >= 0) ::close(fd);
+  }
+
+  test::WriteBytes("LTNODE1.SOCK", "the sysop's notes");
+  EXPECT_FALSE(offer());
+  expected += heading + none + "LTNODE1.SOCK in the door directory is a file that is not a socket; move it away\r\n";
+  EXPECT_EQ(test::ReadBytes("LETRTIDE.ERR"), expected);
+  EXPECT_EQ(test::ReadBytes("LTNODE1.SOCK"), "the sysop's notes");
+  ASSERT_EQ(::unlink("LTNODE1.SOCK"), 0);
+
+  t.door.NodeNumber = "x1";
+  EXPECT_FALSE(offer());
+  expected += heading + none + "the node \"x1\" is no number from 0 to 65535\r\n";
+  EXPECT_EQ(test::ReadBytes("LETRTIDE.ERR"), expected);
+  t.door.NodeNumber = "1";
+
+  // A door directory the door's user cannot write in (LETRTIDE.ERR can be):
+  // run as the user nobody in a child when the tests run as root.
+  ASSERT_EQ(::chmod("LETRTIDE.ERR", 0666), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+      ::_exit(offer() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: could not run as nobody; 1: offered";
+  } else {
+    ASSERT_EQ(::chmod(".", 0555), 0);
+    EXPECT_FALSE(offer());
+    ASSERT_EQ(::chmod(".", 0755), 0);
+  }
+  expected += heading + none + "LTNODE1.SOCK cannot be made in the door directory (Permission denied)\r\n";
+  EXPECT_EQ(test::ReadBytes("LETRTIDE.ERR"), expected);
+
+  // Offered: nothing more is written.
+  EXPECT_TRUE(offer());
+  EXPECT_EQ(test::ReadBytes("LETRTIDE.ERR"), expected);
 }
 
 }  // namespace
