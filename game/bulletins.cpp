@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "common/config_file.h"
+#include "doorkit/error_trap.h"
 #include "game/champion_file.h"
 #include "game/game.h"
 #include "game/read_player_file.h"
@@ -57,6 +58,7 @@ struct Bulletins {
 }  // namespace
 
 void Game::WriteBulletins() {
+  door.LastProcedure = "WriteBulletins";
   if (door.AnsiBulletinFile.empty() || door.PlainBulletinFile.empty()) return;
   const bool multi = door.MultiNode != 0;
 
@@ -119,10 +121,23 @@ void Game::WriteBulletins() {
   b.ansi += kReset;
   b.ansi += kLineEnd;
 
+  // Dollar$ and DaySymbol% above named themselves.
+  door.LastProcedure = "WriteBulletins";
   door.RetryShared([&] {
-    platform::WriteFileAtomic(door.AnsiBulletinFile, b.ansi);
-    platform::WriteFileAtomic(door.PlainBulletinFile, b.plain);
+    platform::WriteFileAtomicOrInPlace(door.AnsiBulletinFile, b.ansi);
+    platform::WriteFileAtomicOrInPlace(door.PlainBulletinFile, b.plain);
   });
+}
+
+void Game::ReportBulletinFailure(const platform::BasicError& e) {
+  try {
+    doorkit::AppendErrorFile(
+        door, doorkit::ErrorFileHeading(door, "ERROR " + std::to_string(e.code())) + "\r\n" +
+                  "Last Precedure Was: " + door.LastProcedure + "\r\n" +
+                  "Bulletins not written: " + e.what() + "\r\n");
+  } catch (const platform::BasicError&) {
+    // No error file either: the visit still ends as it would have.
+  }
 }
 
 }  // namespace lt::game

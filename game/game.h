@@ -179,6 +179,9 @@ class Game final : public doorkit::GameHooks {
   void ShowCalendar(int ahead_mode);
   void ShowScoreBoard();
   void WriteBulletins();
+  // A bulletin that could not be written: an entry in the error file with
+  // the routine and the file, and the visit goes on to its end.
+  void ReportBulletinFailure(const platform::BasicError& e);
 
   // File names: BaseName + extension.
   std::string FileName(const char* extension) const { return door.BaseName + extension; }

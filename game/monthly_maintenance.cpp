@@ -119,6 +119,7 @@ void Game::FinishRollOver() {
   const Share exclusive = door.MultiNode != 0 ? Share::kWrite : Share::kNone;
   const ChampionRecord fresh =
       NewChampionRecord(door.machine.clock.Date(), door.DayNumber(), Today);
+  door.LastProcedure = "DailyCheck";
   door.RetryShared([&] {
     if (!platform::FileExists(jnl)) return;
     std::string bytes;
@@ -169,6 +170,7 @@ void Game::RollOver(const std::string& date) {
   // below does the whole roll-over again, this included.
   ShuffleQuotes();
 
+  door.LastProcedure = "DailyCheck";
   door.RetryShared([&] {
     File players = File::Open(dat, OpenMode::kReadWrite, exclusive);
     File champions = File::Open(chp, OpenMode::kReadWrite, exclusive);
@@ -212,6 +214,8 @@ void Game::DailyCheck() {
   const std::string jnl = FileName(".JNL");
   const std::string xxx = FileName(".XXX");
   const ChampionRecord fresh = NewChampionRecord(date, door.DayNumber(), Today);
+  // The failing routine, for the failure report (DayNumber% named itself).
+  door.LastProcedure = "DailyCheck";
 
   // The first run: a new champion file, and a new month for the player file.
   // A player file without a champion file is kept as the backup generation.
@@ -253,6 +257,7 @@ void Game::DailyCheck() {
     door.ExitReason = doorkit::exit_reason::kMaintenanceStuck;
     door.ExitGame();
   }
+  door.LastProcedure = "DailyCheck";
 
   FinishRollOver();
   read_champion();
@@ -273,6 +278,7 @@ void Game::DailyCheck() {
   }
   // A shuffle that a visit did not live to finish.
   if (platform::FileExists(xxx)) ShuffleQuotes();
+  door.LastProcedure = "DailyCheck";
 
   // The lock file goes while it is held; a node that opened it meanwhile
   // takes its lock on a new one.
@@ -285,6 +291,7 @@ void Game::CheckTopScore() {
   const Share share = door.MultiNode != 0 ? Share::kWrite : Share::kNone;
   const ChampionRecord fresh =
       NewChampionRecord(door.machine.clock.Date(), door.DayNumber(), Today);
+  door.LastProcedure = "CheckTopScore";
   door.RetryShared([&] {
     File file = File::Open(chp, OpenMode::kReadWrite, share);
     ChampionRecord record = ReadChampion(file, fresh);

@@ -69,6 +69,7 @@ std::uint64_t Offset(int record_number) {
 }  // namespace
 
 void Game::FindPlayer() {
+  door.LastProcedure = "FindPlayer";
   const std::string path = FileName(".DAT");
   const std::string today = door.machine.clock.Date();
   const bool multi = door.MultiNode != 0;
@@ -155,6 +156,7 @@ void Game::FindPlayer() {
 
 void Game::SavePlayer() {
   if (RecordNumber < 1) return;
+  door.LastProcedure = "SavePlayer";
   const std::string path = FileName(".DAT");
   const bool multi = door.MultiNode != 0;
   const std::string bytes = EncodePlayerRecord(Player);

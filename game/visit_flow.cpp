@@ -10,6 +10,7 @@
 #include "common/screen_numbers.h"
 #include "doorkit/key_tokens.h"
 #include "game/game.h"
+#include "platform/basic_error.h"
 #include "platform/files.h"
 
 namespace lt::game {
@@ -333,7 +334,6 @@ void Game::ExitGame() {
     Say(door, -1, -1, 15, -1, "Bulletins");
     Say(door, -1, -1, 12, -1, ".....");
     SavePlayer();
-    WriteBulletins();
   }
   Say(door, 3, 1, 14, 0, "Closing the ");
   Say(door, -1, -1, 12, -1, door.BbsType);
@@ -343,6 +343,15 @@ void Game::ExitGame() {
   Say(door, 5, 1, 7, -1, "Please Wait...", 1);
   int reason = door.ExitReason;
   door.UserLogOff(reason);
+  // The bulletins last: the visit is saved and logged whatever becomes of
+  // them, and a failure is the sysop's to read in the error file.
+  if (UpdatesRecords(reason)) {
+    try {
+      WriteBulletins();
+    } catch (const platform::BasicError& e) {
+      ReportBulletinFailure(e);
+    }
+  }
   door.CloseCommPort();
 }
 

@@ -463,7 +463,94 @@ void RenameFile(std::string_view from, std::string_view to) {
   FailErrno(err, dst);
 }
 
-void WriteFileAtomic(std::string_view path, std::string_view bytes) {
+namespace {
+
+// Takes the write lock of an open descriptor without waiting; false when
+// another open file description holds a lock on it.
+bool TryWriteLock(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;
+  lock.l_pid = 0;
+  int rc;
+  do {
+    rc = ::fcntl(fd, F_OFD_SETLK, &lock);
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+// The temporaries of one target all begin with this: "dir/.NAME.~".
+std::string TemporaryStem(const std::string& target) {
+  const std::string dir = DirectoryOf(target);
+  return (dir == "/" ? "/" : dir + "/") + "." + BaseOf(target) + ".~";
+}
+
+// A writer holds the write lock of its temporary from its creation to the
+// rename. A temporary nobody holds was left by a writer that died: it goes.
+// What cannot be opened or removed here is left alone.
+void RemoveAbandonedTemporaries(const std::string& target) {
+  const std::string dir = DirectoryOf(target);
+  const std::string prefix = "." + BaseOf(target) + ".~";
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view entry(e->d_name);
+    if (entry.size() > prefix.size() && entry.substr(0, prefix.size()) == prefix) {
+      names.emplace_back(entry);
+    }
+  }
+  ::closedir(d);
+  for (const std::string& name : names) {
+    const std::string path = (dir == "/" ? "/" : dir + "/") + name;
+    const int fd = OpenRetrying(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    FdGuard guard(fd);
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || !TryWriteLock(fd)) continue;
+    // Still the file of that name (not one a live writer made meanwhile).
+    if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino) {
+      ::unlink(path.c_str());
+    }
+  }
+}
+
+bool IsPermissionErrno(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
+// Rewrites an existing file where it is, under its write lock (70 when
+// another node holds one): for a directory where no temporary can be made.
+// The new bytes go over the old ones and the file is cut to their length.
+void WriteInPlace(const std::string& target, std::string_view bytes) {
+  Operation("inplace-write", target);
+  const int fd = OpenRetrying(target, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) FailPathErrno(errno, target);
+  FdGuard guard(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) FailErrno(errno, target);
+  if (!S_ISREG(st.st_mode)) FailErrno(EISDIR, target);
+  const int fl = ::fcntl(fd, F_GETFL);
+  if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  if (!TryWriteLock(fd)) {
+    if (errno == EAGAIN || errno == EACCES) {
+      Fail(error_code::kPermissionDenied, target, "locked by another node");
+    }
+    FailErrno(errno, target);
+  }
+  WriteAll(fd, target, bytes, 0);
+  int rc;
+  do {
+    rc = ::ftruncate(fd, static_cast<off_t>(bytes.size()));
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) FailErrno(errno, target);
+  if (::fsync(fd) != 0 && errno != EINVAL) FailErrno(errno, target);
+  if (::close(guard.release()) != 0 && errno != EINTR) FailErrno(errno, target);
+}
+
+void WriteFile(std::string_view path, std::string_view bytes, bool in_place_fallback) {
   CheckName(path);
   std::string target = ResolvePath(path);
   if (target.back() == '/') Fail(error_code::kBadFileName, target, "no file name");
@@ -479,18 +566,38 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes) {
   }
 
   const std::string dir = DirectoryOf(target);
-  const std::string stem = (dir == "/" ? "/" : dir + "/") + "." + BaseOf(target) + ".~";
+  const std::string stem = TemporaryStem(target);
+  RemoveAbandonedTemporaries(target);
   static unsigned counter = 0;
   std::string temp;
   int fd = -1;
+  int err = 0;
   Operation("atomic-create", target);
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temp = stem + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0 && errno != EEXIST) break;
+    if (fd < 0) {
+      err = errno;
+      if (err != EEXIST) break;
+      continue;
+    }
+    // Held from here to the rename, so that no other writer takes it for a
+    // left-over; one that removed it before the lock was taken means a new
+    // name.
+    struct stat own {};
+    if (!TryWriteLock(fd) || ::fstat(fd, &own) != 0 || own.st_nlink == 0) {
+      ::close(fd);
+      fd = -1;
+      err = EEXIST;
+    }
   }
   if (fd < 0) {
-    const int err = errno;
+    struct stat existing {};
+    if (in_place_fallback && IsPermissionErrno(err) && ::stat(target.c_str(), &existing) == 0 &&
+        S_ISREG(existing.st_mode)) {
+      WriteInPlace(target, bytes);
+      return;
+    }
     FailErrno(err, target, (err == ENOENT || err == ENOTDIR) && DirectoryMissing(target));
   }
 
@@ -504,9 +611,11 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes) {
     Operation("atomic-write", target);
     WriteAll(fd, temp, bytes, 0);
     if (::fsync(fd) != 0) FailErrno(errno, target);
-    if (::close(guard.release()) != 0 && errno != EINTR) FailErrno(errno, target);
     Operation("atomic-rename", target);
     if (::rename(temp.c_str(), target.c_str()) != 0) FailErrno(errno, target);
+    // The lock goes with the descriptor, after the rename; the data is on
+    // the disk already (fsync above).
+    ::close(guard.release());
   } catch (...) {
     ::unlink(temp.c_str());
     throw;
@@ -519,6 +628,16 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes) {
     ::fsync(dfd);
     ::close(dfd);
   }
+}
+
+}  // namespace
+
+void WriteFileAtomic(std::string_view path, std::string_view bytes) {
+  WriteFile(path, bytes, false);
+}
+
+void WriteFileAtomicOrInPlace(std::string_view path, std::string_view bytes) {
+  WriteFile(path, bytes, true);
 }
 
 // ---- text -------------------------------------------------------------------

@@ -93,14 +93,23 @@ void RenameFile(std::string_view from, std::string_view to);  // replaces `to`
 // reader ever sees half of it. The temporary is fsynced before the rename and
 // removed on any failure; a replaced file keeps its permission bits, and a
 // symbolic link in the target's place keeps pointing at the file replaced.
+// A writer holds its temporary's write lock until the rename; temporaries of
+// the same target that nobody holds (left by a writer that died) are removed
+// by the next writer.
 void WriteFileAtomic(std::string_view path, std::string_view bytes);
+// WriteFileAtomic, but where no temporary can be made beside an existing file
+// (a directory the programs may not write, the file itself writable) the file
+// is rewritten in place under its write lock (70 while another holds one):
+// readers may then see it half written, never a missing file.
+void WriteFileAtomicOrInPlace(std::string_view path, std::string_view bytes);
 
 // For tests only: runs `hook` (nullptr: nothing) between a File's open and
 // its lock, where another node may delete or replace the file.
 void SetBeforeLockHookForTests(void (*hook)(const std::string& path));
 // For tests only: runs `hook` (nullptr: nothing) before every file operation
 // ("open", "write", "truncate", "sync", "remove", "rename", and WriteFileAtomic's
-// "atomic-create", "atomic-write", "atomic-rename") with the path it works on.
+// "atomic-create", "atomic-write", "atomic-rename", and the in-place rewrite's
+// "inplace-write") with the path it works on.
 // The hook may throw (a failing call) or end the process (a crash there).
 void SetFileOperationHookForTests(void (*hook)(std::string_view operation,
                                                const std::string& path));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -16,8 +17,10 @@
 #include "common/player_record.h"
 #include "common/quote_record.h"
 #include "common/screen_library.h"
+#include "doorkit/error_trap.h"
 #include "game/game.h"
 #include "platform/basic_error.h"
+#include "platform/files.h"
 #include "platform/text_screen.h"
 #include "tests/support/door_files.h"
 #include "tests/support/temp_dir.h"
@@ -755,6 +758,113 @@ TEST(VisitFlow, TimeWarningOverTheBoard) {
   EXPECT_EQ(v.d.TimeWarning, 0);
   EXPECT_TRUE(v.t.line.sends.empty());
   EXPECT_TRUE(v.paused.empty());
+}
+
+
+// A bulletin that cannot be written costs the caller nothing: the score is
+// saved, the visit logged, and the error file names the routine and the file.
+std::string g_failing_operation;
+std::string g_failing_path;
+void FailOperation(std::string_view operation, const std::string& path) {
+  if (operation == g_failing_operation && path.find(g_failing_path) != std::string::npos) {
+    throw platform::BasicError(platform::error_code::kDiskFull, path + ": no space left");
+  }
+}
+
+TEST(VisitFlow, ABulletinFailureIsReportedAfterTheVisitIsSavedAndLogged) {
+  struct Case {
+    const char* what;
+    const char* ansi_path;
+    const char* failing_operation;  // "" for none
+    int code;
+    const char* named;              // the file the entry names
+  };
+  for (const Case c : {Case{"missing directory", "NODIR/LTBULL.ANS", "", 76, "NODIR/LTBULL.ANS"},
+                       Case{"disk full on the plain one", "LTBULL.ANS", "atomic-write", 61,
+                            "LTBULL.TXT"}}) {
+    SCOPED_TRACE(c.what);
+    Visit v;
+    v.Arrive({Map({kToday}), 0});
+    v.d.AnsiBulletinFile = c.ansi_path;
+    v.g.Player.MonthScore = 999;
+    // Door-kit routines ran last (the score's Dollar$ and the pause's TimeDelay).
+    v.d.TimeDelay(0.05, 0);
+    g_failing_operation = c.failing_operation;
+    g_failing_path = "LTBULL.TXT";
+    platform::SetFileOperationHookForTests(FailOperation);
+    v.d.ExitReason = doorkit::exit_reason::kNormalExit;
+    const bool ended = v.Ends([&] { v.g.ExitGame(); });
+    platform::SetFileOperationHookForTests(nullptr);
+    EXPECT_TRUE(ended);
+
+    EXPECT_EQ(v.Stored().MonthScore, 999);
+    EXPECT_EQ(v.LogEntries(), 1);
+    EXPECT_TRUE(EndsWith(v.Log(), "Normal Exit\r\n"));
+    EXPECT_EQ(v.t.line.closes, 1);
+    const std::string err = test::ReadBytes("LETRTIDE.ERR");
+    const std::string heading = "Lettertide ERROR " + std::to_string(c.code) + " on 03-15-2026 at ";
+    ASSERT_EQ(err.substr(0, heading.size()), heading) << err;
+    EXPECT_NE(err.find("\r\nLast Precedure Was: WriteBulletins\r\nBulletins not written: "),
+              std::string::npos) << err;
+    EXPECT_NE(err.find(c.named), std::string::npos) << err;
+    EXPECT_TRUE(EndsWith(err, "\r\n"));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3);
+    // Nothing for the caller but the closing lines.
+    EXPECT_EQ(Text(v.t.screen, 5, 1, 14), "Please Wait...");
+  }
+}
+
+// The failure report names the game routine whose file work failed, not the
+// door-kit routine that happened to run before it.
+TEST(VisitFlow, AFailureReportNamesTheRoutineThatFailed) {
+  struct Case {
+    const char* what;
+    std::function<void(Visit&)> arrange;
+    std::function<void(Visit&)> act;
+    const char* routine;
+  };
+  const auto fail_player_file = [](std::string_view operation, const std::string& path) {
+    if (operation == "open" && path.find("LETRTIDE.DAT") != std::string::npos) {
+      throw platform::BasicError(platform::error_code::kPermissionDenied, path + ": read-only");
+    }
+  };
+  static void (*const hook)(std::string_view, const std::string&) = fail_player_file;
+  for (const Case& c : {
+           Case{"a player file that cannot be opened for writing",
+                [](Visit&) { platform::SetFileOperationHookForTests(hook); },
+                [](Visit& v) {
+                  v.d.TimeDelay(0.05, 0);
+                  v.g.FindPlayer();
+                },
+                "FindPlayer"},
+           Case{"a champion file that is a directory",
+                [](Visit&) {
+                  std::filesystem::remove("LETRTIDE.CHP");
+                  std::filesystem::create_directory("LETRTIDE.CHP");
+                },
+                [](Visit& v) { v.g.DailyCheck(); }, "DailyCheck"},
+           Case{"a player file gone unwritable before the save",
+                [](Visit& v) {
+                  v.Arrive({Map({kToday}), 0});
+                  platform::SetFileOperationHookForTests(hook);
+                },
+                [](Visit& v) {
+                  v.d.TimeDelay(0.05, 0);
+                  v.g.SavePlayer();
+                },
+                "SavePlayer"},
+       }) {
+    SCOPED_TRACE(c.what);
+    Visit v;
+    std::vector<std::string> lines = test::DoorConfigLines();
+    test::WriteConfig(lines);
+    c.arrange(v);
+    const bool trapped = doorkit::RunWithErrorTrap(v.d, [&] { c.act(v); });
+    platform::SetFileOperationHookForTests(nullptr);
+    EXPECT_TRUE(trapped);
+    const std::string err = test::ReadBytes("LETRTIDE.ERR");
+    EXPECT_TRUE(EndsWith(err, std::string("\r\nLast Precedure Was: ") + c.routine + "\r\n")) << err;
+  }
 }
 
 }  // namespace

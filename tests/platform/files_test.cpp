@@ -445,6 +445,88 @@ TEST_F(FilesTest, AtomicWriteReplacesTargetAndLeavesNoTemporary) {
   EXPECT_EQ(List(), (std::vector<std::string>{"BULLET.TXT", "NEW.ANS", "SUB"}));
 }
 
+// Temporaries of the same target left by a writer that died (nobody holds
+// their lock) go with the next write; one a live writer holds stays, and so
+// do the temporaries of other files.
+TEST_F(FilesTest, AtomicWriteRemovesTemporariesLeftByADeadWriter) {
+  Put("BULL.TXT", "old");
+  Put(".BULL.TXT.~4242-1", "half a bul");
+  Put(".BULL.TXT.~4242-2", "");
+  Put(".BULL.TXT.~777-9", "being written");
+  Put(".OTHER.TXT.~4242-1", "not ours");
+  const int held = ::open(P(".BULL.TXT.~777-9").c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
+
+  WriteFileAtomic(P("BULL.TXT"), "new");
+  EXPECT_EQ(Get("BULL.TXT"), "new");
+  EXPECT_EQ(List(), (std::vector<std::string>{".BULL.TXT.~777-9", ".OTHER.TXT.~4242-1", "BULL.TXT"}));
+  ::close(held);
+  WriteFileAtomicOrInPlace(P("BULL.TXT"), "newer");
+  EXPECT_EQ(List(), (std::vector<std::string>{".OTHER.TXT.~4242-1", "BULL.TXT"}));
+}
+
+// A directory the user may not write, holding a file the user may: no
+// temporary can be made, so the file is rewritten in place (and cut to its
+// new length); the plain atomic write refuses with 70, and so does the
+// fallback for a file that does not exist yet or is locked by another node.
+TEST_F(FilesTest, AWriteWhereNoTemporaryCanBeMadeGoesInPlace) {
+  MakeDir("DOOR");
+  Put("DOOR/BULL.TXT", "the old bulletin, longer than the new");
+  Put("DOOR/LOCKED.TXT", "locked");
+  const bool root = ::geteuid() == 0;
+  constexpr uid_t kNobody = 65534;
+  if (root) {
+    for (const char* name : {"", "DOOR", "DOOR/BULL.TXT", "DOOR/LOCKED.TXT"}) {
+      ASSERT_EQ(::chown(P(name).c_str(), kNobody, kNobody), 0) << name;
+    }
+  }
+  ASSERT_EQ(::chmod(P("DOOR").c_str(), 0555), 0);
+  const int other = ::open(P("DOOR/LOCKED.TXT").c_str(), O_RDWR);
+  ASSERT_GE(other, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+
+  const auto check = [&]() -> int {
+    if (CodeOf([&] { WriteFileAtomic(P("DOOR/BULL.TXT"), "x"); }) != 70) return 1;
+    WriteFileAtomicOrInPlace(P("DOOR/BULL.TXT"), "new\r\n");
+    if (Get("DOOR/BULL.TXT") != "new\r\n") return 2;
+    if (CodeOf([&] { WriteFileAtomicOrInPlace(P("DOOR/NEW.TXT"), "x"); }) != 70) return 3;
+    if (CodeOf([&] { WriteFileAtomicOrInPlace(P("DOOR/LOCKED.TXT"), "x"); }) != 70) return 4;
+    return 0;
+  };
+  int result = 0;
+  if (!root) {
+    result = check();
+  } else {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(10);
+      int r = 12;
+      try {
+        r = check();
+      } catch (...) {
+      }
+      _exit(r);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    result = WEXITSTATUS(status);
+  }
+  ::close(other);
+  ::chmod(P("DOOR").c_str(), 0755);
+  EXPECT_EQ(result, 0) << "10-12: could not run as nobody; 1-4: the case that failed";
+  EXPECT_EQ(Get("DOOR/LOCKED.TXT"), "locked");
+  EXPECT_EQ(List("DOOR"), (std::vector<std::string>{"BULL.TXT", "LOCKED.TXT"}));
+}
+
 TEST_F(FilesTest, AtomicWriteThroughASymlinkReplacesTheFileItPointsTo) {
   MakeDir("REAL");
   Put("REAL/BULL.TXT", "old");
