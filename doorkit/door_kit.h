@@ -335,6 +335,23 @@ class DoorKit {
   // Time until the caller's unfinished escape sequence is given up, or a
   // negative value when none is pending.
   double CallerKeyDeadline(double now) const;
+  // GetInput's steps (input.cpp): set up the field (a default answer, a
+  // prompt or a blank field), keep the visit alive (idle time-out, carrier,
+  // time left), take the next key from the sysop's keyboard or the caller's
+  // line, and edit the line with it (true when the answer is in InText).
+  struct InputField;
+  enum class KeyTaken {
+    kNothing,  // no key waiting: wait for one
+    kDropped,  // a key that is no input (a sysop key, a swallowed cursor key)
+    kAnswer,   // a token is the answer, in InText
+    kKey,      // a key to edit the line with
+  };
+  void StartInputField(InputField& field);
+  double IdleSeconds(double now) const;
+  void KeepVisitAlive(double idle);
+  KeyTaken TakeNextKey(bool line_mode, std::string& key);
+  void WaitForInput(double now, double idle);
+  bool EditLine(InputField& field, const std::string& key);
   // Acts on a two-character local key's sysop function; true when it was one.
   bool SysopKey(char code, bool with_toggle);
   // Writes the local status-line text at row 24, column col in 0 on 7.

@@ -88,38 +88,79 @@ bool DoorKit::SysopKey(char code, bool with_toggle) {
   }
 }
 
-void DoorKit::GetInput(int row, int& col, int fg, int bg, int max_len, int filter, int echo) {
-  platform::TextScreen& screen = machine.screen;
-  platform::Keyboard& keyboard = machine.keyboard;
-  const bool line_mode = max_len > 1;
-  std::string typed;            // T
-  int count = 0;                // N
-  bool default_shown = false;   // D
+// What GetInput keeps while a field is being typed into.
+struct DoorKit::InputField {
+  InputField(int row_, int& col_, int fg_, int bg_, int max_len_, int filter_, int echo_)
+      : row(row_), col(col_), fg(fg_), bg(bg_), max_len(max_len_), filter(filter_), echo(echo_) {}
+
+  int row;
+  int& col;  // the caller's variable; moves with the typing
+  int fg;
+  int bg;
+  int max_len;
+  int filter;
+  int echo;
+  bool line_mode = max_len > 1;  // a typed line, not one key
+  std::string typed;          // T
+  int count = 0;              // N
+  bool default_shown = false; // D
   // The default was just wiped: the caller's cursor stands after the blanks,
   // so the next echo carries its position whatever the echo mode.
   bool reposition = false;
+};
 
-  ChangeColor(fg, bg);
+void DoorKit::GetInput(int row, int& col, int fg, int bg, int max_len, int filter, int echo) {
+  InputField field(row, col, fg, bg, max_len, filter, echo);
+  StartInputField(field);
+  for (;;) {
+    const double now = Now();
+    const double idle = IdleSeconds(now);
+    KeepVisitAlive(idle);
+    if (ChatEnded == -1) {
+      ChatEnded = 0;
+      InText = key_token::kEndChat;
+      return;
+    }
+    std::string key;
+    switch (TakeNextKey(field.line_mode, key)) {
+      case KeyTaken::kAnswer:
+        return;
+      case KeyTaken::kNothing:
+        WaitForInput(now, idle);
+        continue;
+      case KeyTaken::kDropped:
+        continue;
+      case KeyTaken::kKey:
+        break;
+    }
+    LastKeyTime = RoundClock(Now());
+    if (EditLine(field, key)) return;
+  }
+}
+
+void DoorKit::StartInputField(InputField& f) {
+  platform::TextScreen& screen = machine.screen;
+  ChangeColor(f.fg, f.bg);
 
   // What OutText holds decides how the field starts.
-  if (!OutText.empty() && row > 0) {
+  if (!OutText.empty() && f.row > 0) {
     // A default answer, shown in a field of the full width.
-    default_shown = true;
-    typed = OutText;
-    if (static_cast<int>(OutText.size()) < max_len) OutText.resize(static_cast<std::size_t>(max_len), ' ');
-    PrintAt(row, col, -1, -1, -1);
-    count = static_cast<int>(typed.size());
-    col += count;
-    screen.MoveCursor(row, col);
+    f.default_shown = true;
+    f.typed = OutText;
+    if (static_cast<int>(OutText.size()) < f.max_len) OutText.resize(static_cast<std::size_t>(f.max_len), ' ');
+    PrintAt(f.row, f.col, -1, -1, -1);
+    f.count = static_cast<int>(f.typed.size());
+    f.col += f.count;
+    screen.MoveCursor(f.row, f.col);
     screen.ShowCursor(true);
-    PrintAt(row, col, fg, bg, 0);
+    PrintAt(f.row, f.col, f.fg, f.bg, 0);
   } else if (!OutText.empty()) {
     PrintAt(-1, -1, -1, -1, -1);  // a prompt at the cursor
-  } else if (max_len > 1) {
+  } else if (f.max_len > 1) {
     // A blank field; both cursors back to its start.
-    OutText.assign(static_cast<std::size_t>(max_len), ' ');
-    PrintAt(row, col, fg, bg, 0);
-    PrintAt(row, col, fg, bg, 0);
+    OutText.assign(static_cast<std::size_t>(f.max_len), ' ');
+    PrintAt(f.row, f.col, f.fg, f.bg, 0);
+    PrintAt(f.row, f.col, f.fg, f.bg, 0);
     screen.ShowCursor(true);
   }
 
@@ -129,150 +170,146 @@ void DoorKit::GetInput(int row, int& col, int fg, int bg, int max_len, int filte
   // keys among them are still obeyed. The caller's typed-ahead keys stay, and
   // so do the sysop's where the caller asked for that (the puzzle board).
   if (KeepLocalTypeAhead != -1) {
+    platform::Keyboard& keyboard = machine.keyboard;
     for (std::string key = keyboard.ReadKey(); !key.empty(); key = keyboard.ReadKey()) {
       if (key.size() >= 2) SysopKey(Upper(key[1]), false);
     }
   }
+}
 
-  for (;;) {
-    const double now = Now();
-    // LastKeyTime is rounded, so it may lie up to half a second ahead of the
-    // clock; a base far ahead means midnight has passed since: the idle time
-    // runs on across it.
-    double idle = now - LastKeyTime;
-    if (idle < -kSecondsPerDay / 2) idle += kSecondsPerDay;
-    if (idle < 0) idle = 0;
-    if (LocalMode == 0 && idle >= kIdleTimeoutSeconds) {
-      OutText.clear();
-      PrintAt(1, 1, 16, 0, -1);
-      OutText = "No input in ";
-      PrintAt(1, 1, 15, -1, 0);
-      OutText = "5";
-      PrintHere(4, -1);
-      OutText = " minutes! ";
-      PrintHere(15, -1);
-      ExitReason = exit_reason::kNoInputTimeOut;
-      ExitGame();
-    }
+double DoorKit::IdleSeconds(double now) const {
+  // LastKeyTime is rounded, so it may lie up to half a second ahead of the
+  // clock; a base far ahead means midnight has passed since: the idle time
+  // runs on across it.
+  double idle = now - LastKeyTime;
+  if (idle < -kSecondsPerDay / 2) idle += kSecondsPerDay;
+  return idle < 0 ? 0 : idle;
+}
 
-    CheckCarrier();
-    CheckTime(0, 0);
-    if (TimeWarning != 0) {
-      const int saved_fg = CurrentForeground;
-      const int saved_bg = CurrentBackground;
-      if (hooks != nullptr) {
-        hooks->ShowTimeWarning();
-      } else {
-        TimeWarning = 0;
-      }
-      CurrentForeground = saved_fg;
-      CurrentBackground = saved_bg;
-      OutText.clear();
-      PrintHere(saved_fg, saved_bg);
-    }
-
-    if (ChatEnded == -1) {
-      ChatEnded = 0;
-      InText = key_token::kEndChat;
-      return;
-    }
-
-    bool read_any = false;
-    std::string key = keyboard.ReadKey();
-    if (key.size() >= 2) {
-      read_any = true;
-      const char code = Upper(key[1]);
-      SysopKey(code, true);
-      if (LocalMode != 0) {
-        const std::string_view token = LocalKeyToken(code);
-        if (!token.empty()) {
-          InText = token;
-          return;
-        }
-      }
-      key.clear();  // any other extended key is dropped
-    } else if (!key.empty()) {
-      read_any = true;  // the sysop types for the caller
-    } else if (LocalMode == 0) {
-      bool swallowed = false;
-      key = ReadCallerKey(line_mode, swallowed);
-      if (swallowed) {  // a cursor key inside a typed line: the caller is there
-        LastKeyTime = RoundClock(Now());
-        continue;
-      }
-    }
-
-    if (key.empty()) {
-      if (!read_any) {
-        // Nothing to do until input comes, the rounded clock steps (time
-        // left), the idle limit is reached or an Esc's wait runs out.
-        double wait = std::floor(now + 0.5) + 0.5 - now;
-        if (LocalMode == 0 && idle < kIdleTimeoutSeconds) wait = std::min(wait, kIdleTimeoutSeconds - idle);
-        const double esc_wait = CallerKeyDeadline(now);
-        if (esc_wait >= 0) wait = std::min(wait, esc_wait);
-        machine.waiter.Wait(wait + kWakeMargin);
-      }
-      continue;
-    }
-
-    LastKeyTime = RoundClock(Now());
-
-    if (key.size() > 1) {  // a caller's cursor token: at once, no filter, no echo
-      InText = key;
-      return;
-    }
-
-    const char c = key[0];
-    // Backspace and bell rub out; so does DEL, which many callers' terminals
-    // send for their Backspace key.
-    if (line_mode && (c == '\b' || c == '\a' || c == '\x7F')) {
-      default_shown = false;
-      if (typed.empty()) continue;
-      typed.pop_back();
-      --count;
-      --col;
-      screen.Write(LocalBackspace);
-      if (LocalMode == 0) machine.line.Send(RemoteBackspace);
-      continue;
-    }
-
-    if (c == '\r') {
-      InText = line_mode ? typed : key;
-      return;
-    }
-
-    if (!FilterAccepts(filter, c)) continue;
-
-    if (!line_mode) {
-      InText = key;
-      return;
-    }
-
-    if (default_shown) {
-      // The first key typed over a default answer wipes it.
-      const int len = static_cast<int>(typed.size());
-      count -= len;
-      col -= len;
-      OutText.assign(static_cast<std::size_t>(len), ' ');
-      PrintAt(row, col, fg, bg, 0);
-      typed.clear();
-      default_shown = false;
-      reposition = true;
-    }
-    if (count >= max_len) continue;  // the field is full
-
-    typed += c;
-    if (row >= 1) screen.MoveCursor(row, col);
-    screen.ShowCursor(true);
-    screen.Write(key);
-    if (LocalMode == 0) {
-      CheckCarrier();
-      machine.line.Send(((echo == 1 || reposition) && row >= 1) ? CursorTo(row, col) + key : key);
-    }
-    reposition = false;
-    ++count;
-    ++col;
+void DoorKit::KeepVisitAlive(double idle) {
+  if (LocalMode == 0 && idle >= kIdleTimeoutSeconds) {
+    OutText.clear();
+    PrintAt(1, 1, 16, 0, -1);
+    OutText = "No input in ";
+    PrintAt(1, 1, 15, -1, 0);
+    OutText = "5";
+    PrintHere(4, -1);
+    OutText = " minutes! ";
+    PrintHere(15, -1);
+    ExitReason = exit_reason::kNoInputTimeOut;
+    ExitGame();
   }
+
+  CheckCarrier();
+  CheckTime(0, 0);
+  if (TimeWarning != 0) {
+    const int saved_fg = CurrentForeground;
+    const int saved_bg = CurrentBackground;
+    if (hooks != nullptr) {
+      hooks->ShowTimeWarning();
+    } else {
+      TimeWarning = 0;
+    }
+    CurrentForeground = saved_fg;
+    CurrentBackground = saved_bg;
+    OutText.clear();
+    PrintHere(saved_fg, saved_bg);
+  }
+}
+
+DoorKit::KeyTaken DoorKit::TakeNextKey(bool line_mode, std::string& key) {
+  key = machine.keyboard.ReadKey();
+  if (key.size() >= 2) {
+    const char code = Upper(key[1]);
+    SysopKey(code, true);
+    if (LocalMode != 0) {
+      const std::string_view token = LocalKeyToken(code);
+      if (!token.empty()) {
+        InText = token;
+        return KeyTaken::kAnswer;
+      }
+    }
+    return KeyTaken::kDropped;  // any other extended key is dropped
+  }
+  if (!key.empty()) return KeyTaken::kKey;  // the sysop types for the caller
+  if (LocalMode != 0) return KeyTaken::kNothing;
+  bool swallowed = false;
+  key = ReadCallerKey(line_mode, swallowed);
+  if (swallowed) {  // a cursor key inside a typed line: the caller is there
+    LastKeyTime = RoundClock(Now());
+    return KeyTaken::kDropped;
+  }
+  return key.empty() ? KeyTaken::kNothing : KeyTaken::kKey;
+}
+
+void DoorKit::WaitForInput(double now, double idle) {
+  // Nothing to do until input comes, the rounded clock steps (time left), the
+  // idle limit is reached or an Esc's wait runs out.
+  double wait = std::floor(now + 0.5) + 0.5 - now;
+  if (LocalMode == 0 && idle < kIdleTimeoutSeconds) wait = std::min(wait, kIdleTimeoutSeconds - idle);
+  const double esc_wait = CallerKeyDeadline(now);
+  if (esc_wait >= 0) wait = std::min(wait, esc_wait);
+  machine.waiter.Wait(wait + kWakeMargin);
+}
+
+bool DoorKit::EditLine(InputField& f, const std::string& key) {
+  platform::TextScreen& screen = machine.screen;
+  if (key.size() > 1) {  // a caller's cursor token: at once, no filter, no echo
+    InText = key;
+    return true;
+  }
+
+  const char c = key[0];
+  // Backspace and bell rub out; so does DEL, which many callers' terminals
+  // send for their Backspace key.
+  if (f.line_mode && (c == '\b' || c == '\a' || c == '\x7F')) {
+    f.default_shown = false;
+    if (f.typed.empty()) return false;
+    f.typed.pop_back();
+    --f.count;
+    --f.col;
+    screen.Write(LocalBackspace);
+    if (LocalMode == 0) machine.line.Send(RemoteBackspace);
+    return false;
+  }
+
+  if (c == '\r') {
+    InText = f.line_mode ? f.typed : key;
+    return true;
+  }
+
+  if (!FilterAccepts(f.filter, c)) return false;
+
+  if (!f.line_mode) {
+    InText = key;
+    return true;
+  }
+
+  if (f.default_shown) {
+    // The first key typed over a default answer wipes it.
+    const int len = static_cast<int>(f.typed.size());
+    f.count -= len;
+    f.col -= len;
+    OutText.assign(static_cast<std::size_t>(len), ' ');
+    PrintAt(f.row, f.col, f.fg, f.bg, 0);
+    f.typed.clear();
+    f.default_shown = false;
+    f.reposition = true;
+  }
+  if (f.count >= f.max_len) return false;  // the field is full
+
+  f.typed += c;
+  if (f.row >= 1) screen.MoveCursor(f.row, f.col);
+  screen.ShowCursor(true);
+  screen.Write(key);
+  if (LocalMode == 0) {
+    CheckCarrier();
+    machine.line.Send(((f.echo == 1 || f.reposition) && f.row >= 1) ? CursorTo(f.row, f.col) + key : key);
+  }
+  f.reposition = false;
+  ++f.count;
+  ++f.col;
+  return false;
 }
 
 void DoorKit::GetKey(int filter) {
