@@ -29,7 +29,7 @@ struct Layout {
 
 constexpr Layout kLayouts[] = {
     {"CALLINFO", "CALLINFO.BBS"}, {"SFDOORS", "SFDOORS.DAT"}, {"DOORSYS", "DOOR.SYS"},
-    {"CHAIN", "CHAIN.TXT"},       {"DORINFO", "DORINFO1.DEF"},
+    {"CHAIN", "CHAIN.TXT"},       {"DORINFO", "DORINFO1.DEF"}, {"DOOR32", "DOOR32.SYS"},
 };
 
 std::string Config(const char* drop_name) {
@@ -63,11 +63,18 @@ void ReadUnder(const Layout& layout, std::string_view bytes, bool alias, bool na
   if (!finished) return;
   const lt::doorkit::DropInfo info = lt::doorkit::ReadDropFile(layout.drop_name, lines, alias);
   LT_FUZZ_CHECK(info.recognised);
+  LT_FUZZ_CHECK(info.fault.empty());
   LT_FUZZ_CHECK(!info.speed_line_failed);
   LT_FUZZ_CHECK(t.door.UserName == lt::common::UpperCase(lt::common::TrimBlanks(info.UserName)));
   LT_FUZZ_CHECK(t.door.DisplayMode == info.DisplayMode);
   LT_FUZZ_CHECK((t.door.LocalMode == -1) == info.LocalMode);
   LT_FUZZ_CHECK(t.door.ConnectSpeed == info.ConnectSpeed);
+  LT_FUZZ_CHECK(t.door.LineCommType == info.LineCommType);
+  LT_FUZZ_CHECK(t.door.LineDescriptor == info.LineDescriptor);
+  // A line handed over by number is a serial device or a socket, and only
+  // for a caller who is not at the local console.
+  LT_FUZZ_CHECK(info.LineDescriptor < 0 ? info.LineCommType == 0
+                                        : (info.LineCommType == 1 || info.LineCommType == 2) && !info.LocalMode);
 }
 
 }  // namespace
