@@ -3,6 +3,7 @@
 #include "platform/console_socket.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -10,6 +11,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/files.h"
 
 namespace lt::platform {
 
@@ -44,12 +47,55 @@ void CloseKeepingErrno(int fd) {
   errno = err;
 }
 
+// How long Listen waits for another program that is replacing a socket in
+// the same directory, in steps.
+constexpr int kLockSteps = 200;
+constexpr useconds_t kLockStepMicros = 10000;
+
+// An exclusive lock on the directory a socket is made in, held while one
+// program checks and replaces a socket file there, so that two programs
+// starting at once over a stale socket never remove each other's new one.
+// The kernel lets go when the program dies.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    for (int step = 0; step < kLockSteps; ++step) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        held_ = true;
+        return;
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR) break;
+      ::usleep(kLockStepMicros);
+    }
+    CloseKeepingErrno(fd_);
+    fd_ = -1;
+  }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+  ~DirectoryLock() {
+    if (fd_ >= 0) CloseKeepingErrno(fd_);  // lets go of the lock
+  }
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
 }  // namespace
 
 ListeningSocket::Status ListeningSocket::Listen(const std::string& path) {
   Close();
   sockaddr_un addr{};
   if (!Address(path, addr)) return Status::kFailed;
+  // From the bind to the listen (a bound socket that does not listen yet
+  // looks stale to others) and over any replacement.
+  const DirectoryLock lock(path);
+  if (!lock.Held()) return Status::kFailed;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return Status::kFailed;
 
@@ -74,6 +120,7 @@ ListeningSocket::Status ListeningSocket::Listen(const std::string& path) {
       errno = err;
       return Status::kFailed;
     }
+    FileOperationHookPoint("socket-replace", path);
     ::unlink(path.c_str());
     rc = BindOwnerOnly(fd, addr);
   }

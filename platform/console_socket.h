@@ -5,7 +5,10 @@
 // a umask that leaves it mode 0600 from the moment it exists. A file of that
 // name left by a program that died (nothing accepts on it any more) is
 // replaced; one that a running program still listens on is never taken
-// over; anything that is not a socket is left alone. Close removes the file
+// over; anything that is not a socket is left alone. Two programs listening
+// on one name at the same moment take turns: the check and the replacement
+// run under an exclusive lock (flock) on the socket's directory, so that
+// neither removes the other's new socket. Close removes the file
 // only while it is still the one this socket made. Descriptors are
 // non-blocking and close on exec.
 

@@ -166,6 +166,8 @@ void Operation(std::string_view what, const std::string& path) {
 }
 }  // namespace
 
+void FileOperationHookPoint(std::string_view operation, const std::string& path) { Operation(operation, path); }
+
 File File::Open(std::string_view path, OpenMode mode, Share share) {
   CheckName(path);
   const std::string resolved = ResolvePath(path);

@@ -113,6 +113,9 @@ void SetBeforeLockHookForTests(void (*hook)(const std::string& path));
 // The hook may throw (a failing call) or end the process (a crash there).
 void SetFileOperationHookForTests(void (*hook)(std::string_view operation,
                                                const std::string& path));
+// Runs that hook for an operation made outside this file (the console
+// socket's "socket-replace" of a stale socket file).
+void FileOperationHookPoint(std::string_view operation, const std::string& path);
 
 // Splits text into lines at CR LF, LF or CR; the line ends are dropped. A last
 // line without an end counts; an empty text has no lines.

@@ -14,11 +14,13 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "platform/console_socket.h"
 #include "platform/console_viewer.h"
+#include "platform/files.h"
 #include "platform/screen_frames.h"
 #include "tests/support/temp_dir.h"
 
@@ -255,6 +257,60 @@ TEST(ListeningSocket, ReplacesAStaleSocketButNeverALiveOneOrAnotherFile) {
   EXPECT_EQ(second.Listen(kPath), ListeningSocket::Status::kNotASocket);
   EXPECT_EQ(test::ReadBytes(kPath), "a file of the sysop's");
   EXPECT_EQ(second.Listen(std::string(200, 'n')), ListeningSocket::Status::kFailed);
+}
+
+// Two doors starting on one node at the same moment over a stale socket:
+// while the first replaces it, the second (a child process, started from the
+// file layer's hook just before the first removes the stale file) waits its
+// turn, then finds the first's live socket and leaves it alone.
+pid_t g_second_door = 0;
+
+TEST(ListeningSocket, TwoProgramsReplacingOneStaleSocketNeverRemoveEachOthers) {
+  test::ScopedTempDir dir;
+  {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, kPath);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+  }
+  g_second_door = 0;
+  SetFileOperationHookForTests([](std::string_view operation, const std::string& path) {
+    if (operation != "socket-replace" || g_second_door != 0) return;
+    g_second_door = ::fork();
+    if (g_second_door == 0) {
+      SetFileOperationHookForTests(nullptr);
+      // A second door is a program of its own: it holds none of the first's
+      // descriptors of the directory (a lock held through one stays held).
+      char cwd[4096];
+      if (::getcwd(cwd, sizeof cwd) == nullptr) ::_exit(3);
+      for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(fd.path(), ec) == cwd) ::close(std::stoi(fd.path().filename().string()));
+      }
+      ListeningSocket second;
+      const ListeningSocket::Status status = second.Listen(path);
+      ::_exit(status == ListeningSocket::Status::kInUse ? 0 : status == ListeningSocket::Status::kListening ? 1 : 2);
+    }
+    // Time enough for the second to replace the socket itself, were it let.
+    ::usleep(300000);
+  });
+  ListeningSocket first;
+  const ListeningSocket::Status status = first.Listen(kPath);
+  SetFileOperationHookForTests(nullptr);
+  EXPECT_EQ(status, ListeningSocket::Status::kListening);
+  ASSERT_GT(g_second_door, 0);
+  int exit_status = 0;
+  ASSERT_EQ(::waitpid(g_second_door, &exit_status, 0), g_second_door);
+  ASSERT_TRUE(WIFEXITED(exit_status));
+  EXPECT_EQ(WEXITSTATUS(exit_status), 0) << "1: the second took the name over, 2: it failed, 3: no cwd";
+  // The name is still the first's: connectable, and its Close removes it.
+  const int probe = ConnectSocket(kPath);
+  EXPECT_GE(probe, 0);
+  if (probe >= 0) ::close(probe);
+  first.Close();
+  EXPECT_FALSE(test::Exists(kPath));
 }
 
 // What a process of another user gets from the console: run as "nobody" in a
