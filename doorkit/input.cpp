@@ -205,15 +205,20 @@ void DoorKit::KeepVisitAlive(double idle) {
   if (TimeWarning != 0) {
     const int saved_fg = CurrentForeground;
     const int saved_bg = CurrentBackground;
+    const int saved_row = machine.screen.CursorRow();
+    const int saved_col = machine.screen.CursorCol();
     if (hooks != nullptr) {
       hooks->ShowTimeWarning();
     } else {
       TimeWarning = 0;
     }
+    // The warning was drawn elsewhere: colours and both cursors go back to
+    // where the wait left them (on the board, the highlighted cell).
     CurrentForeground = saved_fg;
     CurrentBackground = saved_bg;
     OutText.clear();
-    PrintHere(saved_fg, saved_bg);
+    PrintAt(saved_row, saved_col, saved_fg, saved_bg, 0);
+    machine.screen.ShowCursor(true);
   }
 }
 

@@ -11,7 +11,8 @@
 // stood when the (k+1)-th key was asked for.
 //
 // Special keys: "<END_CHAT>" scribbles over the screen (as the sysop's chat
-// does) and makes the door answer "END_CHAT".
+// does) and makes the door answer "END_CHAT"; "<CLOCK+n>" types nothing and
+// moves the clock on n seconds (so the wait goes round once more).
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,8 @@ class BoardHarness : public ::testing::Test {
     if (key == "<END_CHAT>") {
       t.screen.ClearWindow();
       t.door.ChatEnded = -1;
+    } else if (key.rfind("<CLOCK+", 0) == 0) {
+      t.clock.Advance(std::stod(key.substr(7)));
     } else {
       t.line.Receive(key);
     }

@@ -185,6 +185,29 @@ TEST_F(BoardTest, AMoveADropAndATakeBackEachSendTwoPositionedCellsThenParkTheCur
   for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(PositionedWrites(SentForKey(k)), 3u) << "key " << k;
 }
 
+TEST_F(BoardTest, TheTimeFiguresAndTheTimeWarningPutTheCursorBackOnTheHighlightedCell) {
+  WriteQuoteFile(SmallPuzzle());
+  t.door.hooks = &g;        // the game's own time warning
+  t.door.TimeUsedRow = 22;  // and its places for the minutes used and left
+  t.door.VisitEnd = static_cast<int>(t.clock.Seconds()) + 355;  // 5 minutes left
+  // A minute passes in the key wait (4 minutes left), a key, then another
+  // (3 left: the warning over the pool's top frame and its pause), a key.
+  script = {"<CLOCK+60>", "6", "<CLOCK+60>", "<CLOCK+0>", "<CLOCK+0>", "<CLOCK+0>", "<CLOCK+0>", "6"};
+  EXPECT_FALSE(Play());
+  ASSERT_EQ(marks.size(), 8u);
+  const std::string yellow = "\x1B[1;33m\x1B[40m";
+  const std::string cursor = "\x1B[0;30m\x1B[47m";
+  EXPECT_EQ(SentForKey(0), yellow + "\x1B[22;60H1 " + yellow + "\x1B[22;73H4 " + cursor + "\x1B[10;19H");
+  std::string warned;
+  for (std::size_t k = 2; k + 1 < marks.size(); ++k) warned += SentForKey(k);
+  EXPECT_NE(warned.find("\x1B[8;25H Warning ! "), std::string::npos);
+  const std::string park = cursor + "\x1B[10;21H";  // cell 3, highlighted
+  ASSERT_GE(warned.size(), park.size());
+  EXPECT_EQ(warned.substr(warned.size() - park.size()), park);
+  EXPECT_EQ(t.screen.CursorRow(), 10);
+  EXPECT_EQ(t.screen.CursorCol(), 23);
+}
+
 TEST_F(BoardTest, CommandModeWaitsForACommandAndDoneDimsTheLetters) {
   WriteQuoteFile(SmallPuzzle());
   script = {"+", "Z", "6", "\x1B[B", "!", "?", "+", "d", "H"};
