@@ -9,6 +9,9 @@
 
 namespace lt::platform {
 
+using telnet::kEcho;
+using telnet::kSuppressGoAhead;
+
 namespace {
 constexpr std::size_t kReadChunk = 4096;
 constexpr int kSendWaitMillis = 1000;
@@ -25,6 +28,7 @@ void DescriptorIo::Attach(int in_fd, int out_fd) {
   head_ = 0;
   out_.clear();
   telnet_in_.Reset();
+  telnet_out_.Reset();
   utf8_in_.Reset();
 }
 
@@ -63,16 +67,17 @@ void DescriptorIo::Fill() {
     if (!telnet_ && !utf8_) {
       buffer_.insert(buffer_.end(), chunk, chunk + n);
     } else if (!utf8_) {
-      telnet_in_.Feed(got, buffer_);
+      telnet_in_.Feed(got, buffer_, replies_);
     } else {
       step_.clear();
       if (telnet_) {
-        telnet_in_.Feed(got, step_);
+        telnet_in_.Feed(got, step_, replies_);
       } else {
         step_.assign(chunk, chunk + n);
       }
       for (const std::uint8_t b : step_) utf8_in_.Feed(b, buffer_);
     }
+    SendReplies();
   } else if (n == 0) {
     lost_ = true;  // end of file: the other side has gone
   } else {
@@ -113,6 +118,7 @@ bool DescriptorIo::Lost() {
 void DescriptorIo::SetTelnet(bool on) {
   telnet_ = on;
   telnet_in_.Reset();
+  telnet_out_.Reset();
 }
 
 void DescriptorIo::SetUtf8(bool on) {
@@ -120,9 +126,20 @@ void DescriptorIo::SetUtf8(bool on) {
   utf8_in_.Reset();
 }
 
-void DescriptorIo::SendRaw(std::string_view bytes) {
-  if (out_fd_ < 0) return;
-  out_.append(bytes);
+void DescriptorIo::SendReplies() {
+  if (replies_.empty()) return;
+  if (out_fd_ >= 0 && !lost_) {
+    telnet_out_.Finish(out_);
+    out_ += replies_;
+  }
+  replies_.clear();
+}
+
+void DescriptorIo::OfferCharacterMode() {
+  if (!telnet_) return;
+  telnet_in_.Offer(kEcho, replies_);
+  telnet_in_.Offer(kSuppressGoAhead, replies_);
+  SendReplies();
 }
 
 bool DescriptorIo::Send(std::string_view bytes) {
@@ -131,10 +148,14 @@ bool DescriptorIo::Send(std::string_view bytes) {
     out_.clear();
     return false;
   }
-  if (utf8_) {
-    AppendCp437AsUtf8(out_, bytes);  // UTF-8 holds no FFh byte: nothing to double
+  if (utf8_ && telnet_) {
+    utf8_step_.clear();
+    AppendCp437AsUtf8(utf8_step_, bytes);
+    telnet_out_.Append(out_, utf8_step_);
+  } else if (utf8_) {
+    AppendCp437AsUtf8(out_, bytes);
   } else if (telnet_) {
-    AppendTelnetData(out_, bytes);
+    telnet_out_.Append(out_, bytes);
   } else {
     out_.append(bytes);
   }
@@ -143,6 +164,7 @@ bool DescriptorIo::Send(std::string_view bytes) {
 }
 
 bool DescriptorIo::Push() {
+  if (telnet_) telnet_out_.Finish(out_);
   if (out_.empty()) return !lost_;
   std::string bytes;
   bytes.swap(out_);

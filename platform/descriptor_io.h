@@ -62,8 +62,9 @@ class DescriptorIo {
   void SetTelnet(bool on);
   void SetUtf8(bool on);
   bool Telnet() const { return telnet_; }
-  // Gathers protocol bytes as they are: no translation, no doubling.
-  void SendRaw(std::string_view bytes);
+  // On a telnet line: offers character-at-a-time input without local echo
+  // (IAC WILL ECHO, IAC WILL SUPPRESS-GO-AHEAD), gathered as protocol.
+  void OfferCharacterMode();
   // True once the connection is known to be lost; looks at the descriptor
   // (hang-up) and the signal flag.
   bool Lost();
@@ -77,6 +78,8 @@ class DescriptorIo {
   void Fill();
   void Note(int err);
   bool Write(std::string_view bytes);
+  // Gathers the answers to the client's option requests, if any.
+  void SendReplies();
 
   int in_fd_ = -1;
   int out_fd_ = -1;
@@ -87,6 +90,9 @@ class DescriptorIo {
   bool telnet_ = false;
   bool utf8_ = false;
   TelnetReceiver telnet_in_;
+  TelnetSender telnet_out_;
+  std::string replies_;             // telnet answers not yet gathered
+  std::string utf8_step_;           // sent bytes between the two translations
   Utf8Receiver utf8_in_;
   std::vector<std::uint8_t> step_;  // received bytes between the two translations
 };

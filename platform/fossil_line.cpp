@@ -98,7 +98,7 @@ void FossilLine::Push() {
 }
 
 void FossilLine::NegotiateCharacterMode() {
-  if (open_ && io_.Telnet()) io_.SendRaw(telnet::kCharacterMode);
+  if (open_) io_.OfferCharacterMode();
 }
 
 bool FossilLine::DataWaiting() { return open_ && io_.DataWaiting(); }

@@ -151,7 +151,7 @@ TEST(FossilLine, SocketLineSpeaksTelnetAndGathersItsWrites) {
   line.SetCarrierMode(1);
   EXPECT_TRUE(line.Telnet());
 
-  ASSERT_EQ(write(sv[1], "a\xFF\xFD\x01" "b\r\0", 7), 7);
+  ASSERT_EQ(write(sv[1], "a\xFF\xFD\x00" "b\r\0", 7), 7);  // DO BINARY among the keys
   EXPECT_EQ(test::ReceiveFromLine(line, 3), "ab\r");
 
   line.Send("\x1B[11;23H");
@@ -163,8 +163,9 @@ TEST(FossilLine, SocketLineSpeaksTelnetAndGathersItsWrites) {
   char buf[64];
   ssize_t n = recv(sv[1], buf, sizeof buf, MSG_DONTWAIT);
   ASSERT_GT(n, 0);
+  // The refusal (WONT BINARY) leaves in the same write, before the screen.
   EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)),
-            std::string("\x1B[11;23HE\xFF\xFF\x1B[11;26HN", 20));
+            std::string("\xFF\xFC\x00\x1B[11;23HE\xFF\xFF\x1B[11;26HN", 23));
   EXPECT_LT(recv(sv[1], buf, sizeof buf, MSG_DONTWAIT), 0);  // one write only
 
   line.NegotiateCharacterMode();
