@@ -328,6 +328,12 @@ BoardExit KeyLoop(Game& g) {
 
 void Game::PlayBoard() {
   for (;;) {
+    if (Redraw != -1) {
+      // The day's puzzle first: only once it has loaded is the day, taken by
+      // the visit flow, stored as played.
+      LoadDayPuzzle();
+      SavePlayer();
+    }
     door.ShowScreen(kBoardScreen, -1);
 
     door.OutText = door.UserName.substr(0, 20);
@@ -354,7 +360,6 @@ void Game::PlayBoard() {
       Misses = 0;
       UndoAvailable = 0;
       EntryGrid.assign(kGridCells, ' ');
-      LoadDayPuzzle();
       DrawBoard();
       // The first letter cell (LoadDayPuzzle has made sure the top row holds one).
       const std::size_t first = SolutionGrid.find_first_not_of(kBlockCell);

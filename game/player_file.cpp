@@ -104,41 +104,40 @@ void Game::FindPlayer() {
       r.PlayerName = door.UserName.substr(0, kPlayerNameSize);
       r.PlayerName.resize(kPlayerNameSize, ' ');
       r.MonthScore = 0;
-      r.DaysPlayed = 1;
+      r.DaysPlayed = 0;
       r.PerfectGames = 0;
       r.ExtraGamesToday = 0;
       r.LastPlayed = today;
       r.PlayMap = std::string(31, 'O');
-      if (Today >= 1 && Today <= 31) r.PlayMap[static_cast<std::size_t>(Today - 1)] = 'X';
       found.number = found.count + 1;
       found.record = r;
       // Record n + 1 begins at n * 81: a partial record left at the end is
       // overwritten, never kept beside the new one.
       file.WriteAt(Offset(found.number), EncodePlayerRecord(r));
-      today_marked = true;
     } else if (found.record.LastPlayed != today) {
       // First visit of a new date.
-      PlayerRecord& r = found.record;
-      r.ExtraGamesToday = 0;
-      r.LastPlayed = today;
-      if (Today >= 1 && Today <= 31) {
-        char& mark = r.PlayMap[static_cast<std::size_t>(Today - 1)];
-        // A day played ahead on an earlier date is not counted again.
-        if (mark != 'X') {
-          r.DaysPlayed = static_cast<std::int16_t>(r.DaysPlayed + 1);
-          mark = 'X';
-          today_marked = true;
-        }
+      found.record.ExtraGamesToday = 0;
+      found.record.LastPlayed = today;
+      file.WriteAt(Offset(found.number), EncodePlayerRecord(found.record));
+    }
+    // Today, unless played already (or ahead on an earlier date), is taken
+    // here but stored only once its puzzle has loaded (PlayBoard): a quote
+    // file that fails to load does not cost the caller the day.
+    if (Today >= 1 && Today <= 31) {
+      char& mark = found.record.PlayMap[static_cast<std::size_t>(Today - 1)];
+      if (mark != 'X') {
+        found.record.DaysPlayed = static_cast<std::int16_t>(found.record.DaysPlayed + 1);
+        mark = 'X';
+        today_marked = true;
       }
-      file.WriteAt(Offset(found.number), EncodePlayerRecord(r));
     }
     file.Close();
   });
 
   Player = found.record;
   RecordNumber = found.number;
-  // Today's game is available when this visit marked today: a new caller, or
-  // the first visit of a date whose day had not been played ahead.
+  // Today's game is available when this visit took today: a new caller, or
+  // a visit of a date whose day has not been played (nor played ahead).
   TodayAvailable = today_marked ? -1 : 0;
 
   MissedDays = 0;

@@ -222,8 +222,7 @@ void Game::AfterGame() {
       ++Player.DaysPlayed;
       ++Player.ExtraGamesToday;
       ++ExtraGamesThisVisit;
-      SavePlayer();
-      PlayBoard();
+      PlayBoard();  // stores the day once its puzzle has loaded
       break;  // and the after-game choice once more
     }
   }

@@ -86,12 +86,15 @@ TEST(PlayerFileTest, FirstVisitOfTheMonthCreatesRecordOne) {
   Visit v("03-15-2026", "JANE DOE");
   v.g.FindPlayer();
 
+  // Stored at once without today, which the visit holds taken until the
+  // puzzle has loaded.
   PlayerRecord expected = Record("JANE DOE", 0, "03-15-2026");
-  expected.DaysPlayed = 1;
+  expected.DaysPlayed = 0;
   expected.PerfectGames = 0;
   expected.ExtraGamesToday = 0;
-  expected.PlayMap[14] = 'X';
   EXPECT_EQ(ReadBytes("LETRTIDE.DAT"), EncodePlayerRecord(expected));
+  expected.DaysPlayed = 1;
+  expected.PlayMap[14] = 'X';
   EXPECT_EQ(v.g.Player, expected);
   EXPECT_EQ(v.g.RecordNumber, 1);
   EXPECT_EQ(v.g.TodayAvailable, -1);
@@ -100,9 +103,20 @@ TEST(PlayerFileTest, FirstVisitOfTheMonthCreatesRecordOne) {
   EXPECT_FALSE(test::Exists("LETRTIDE.CHP"));
 }
 
-TEST(PlayerFileTest, SecondVisitTheSameDayChangesNothing) {
+// A visit that ended before today's puzzle loaded (a broken quote file)
+// leaves the day to play; once the day is stored, a second visit of the day
+// changes nothing.
+TEST(PlayerFileTest, TodayStaysAvailableUntilItIsStored) {
   test::ScopedTempDir dir;
   { Visit("03-15-2026", "JANE DOE").g.FindPlayer(); }
+  {
+    Visit v("03-15-2026", "JANE DOE");
+    v.g.FindPlayer();
+    EXPECT_EQ(v.g.TodayAvailable, -1);
+    EXPECT_EQ(v.g.Player.DaysPlayed, 1);
+    EXPECT_EQ(v.g.MissedDays, 14);
+    v.g.SavePlayer();  // as once the puzzle has loaded
+  }
   const std::string before = ReadBytes("LETRTIDE.DAT");
   Visit v("03-15-2026", "JANE DOE");
   v.g.FindPlayer();
@@ -168,10 +182,11 @@ TEST(PlayerFileTest, FirstVisitOfANewDate) {
     v.g.FindPlayer();
 
     PlayerRecord expected = Record("JANE DOE", 500, "03-20-2026", map);
-    expected.PlayMap[19] = 'X';
-    expected.DaysPlayed = static_cast<std::int16_t>(c.days_played);
     expected.ExtraGamesToday = 0;
     EXPECT_EQ(ReadBytes("LETRTIDE.DAT"), EncodePlayerRecord(expected));
+    expected.PlayMap[19] = 'X';
+    expected.DaysPlayed = static_cast<std::int16_t>(c.days_played);
+    EXPECT_EQ(v.g.Player, expected);
     EXPECT_EQ(v.g.TodayAvailable, c.today_available);
     EXPECT_EQ(v.g.MissedDays, 17);  // days 3..19
     EXPECT_EQ(v.g.DaysAhead, 11);   // days 21..31

@@ -487,7 +487,7 @@ TEST(VisitFlow, TodayThenAMissedDayThenADayAhead) {
   v.Arrive({MapUpTo(kToday - 1, {}, {3}), 0, "03-14-2026", "2", "10"});
   ASSERT_EQ(v.g.TodayAvailable, -1);
   ASSERT_EQ(v.g.MissedDays, 1);
-  const PlayerRecord arrived = v.Stored();
+  const PlayerRecord arrived = v.Stored();  // today not stored: no puzzle loaded yet
   v.keys = {"a", "y", "y", "3\r", "a", "y", "y", "20\r", "a", "n"};
   EXPECT_TRUE(v.Ends([&] { v.g.FirstDay(); }));
   EXPECT_TRUE(v.keys.empty());
@@ -495,10 +495,12 @@ TEST(VisitFlow, TodayThenAMissedDayThenADayAhead) {
 
   // Make-up first (the calendar with its question), though days ahead are open.
   EXPECT_EQ(Text(v.asked[2], 17, 24, 20), "Make-Up Missed Days?");
-  // Day 3 was taken and stored before its puzzle was shown.
+  // Today and then day 3 were stored as played once their puzzles had loaded,
+  // before the caller's first key on the board.
+  EXPECT_EQ(Visit::StoredIn(v.records_at[0]).PlayMap, MapUpTo(kToday, {}, {3}));
   const PlayerRecord taken = Visit::StoredIn(v.records_at[4]);
   EXPECT_EQ(taken.PlayMap[2], 'X');
-  EXPECT_EQ(taken.DaysPlayed, arrived.DaysPlayed + 1);
+  EXPECT_EQ(taken.DaysPlayed, arrived.DaysPlayed + 2);
   EXPECT_EQ(taken.ExtraGamesToday, 1);
   EXPECT_EQ(Text(v.asked[4], 1, 33, 10), "Lettertide");  // the board
   // No missed day left: days ahead, in ahead mode.
@@ -509,7 +511,7 @@ TEST(VisitFlow, TodayThenAMissedDayThenADayAhead) {
 
   const PlayerRecord end = v.Stored();
   EXPECT_EQ(end.PlayMap, MapUpTo(kToday, {20}));
-  EXPECT_EQ(end.DaysPlayed, arrived.DaysPlayed + 2);
+  EXPECT_EQ(end.DaysPlayed, arrived.DaysPlayed + 3);
   EXPECT_EQ(end.ExtraGamesToday, 2);
   EXPECT_GT(end.MonthScore, arrived.MonthScore);
   EXPECT_EQ(v.g.PlayDay, 20);
@@ -864,6 +866,61 @@ TEST(VisitFlow, AFailureReportNamesTheRoutineThatFailed) {
     EXPECT_TRUE(trapped);
     const std::string err = test::ReadBytes("LETRTIDE.ERR");
     EXPECT_TRUE(EndsWith(err, std::string("\r\nLast Precedure Was: ") + c.routine + "\r\n")) << err;
+  }
+}
+
+// A quote file that fails to load the day's puzzle (missing, too short,
+// broken) ends the visit in the failure report without costing the caller
+// the day, today's or a make-up day; once the sysop has put the file right,
+// the day is played and stored as played.
+TEST(VisitFlow, ADayIsStoredAsPlayedOnlyOnceItsPuzzleHasLoaded) {
+  struct Damage {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Damage> damages = {
+      {"missing", [] { std::filesystem::remove("LETRTIDE.QTS"); }},
+      {"short", [] { std::filesystem::resize_file("LETRTIDE.QTS", 3 * common::kQuoteRecordSize + 40); }},
+      {"broken", [] { test::WriteBytes("LETRTIDE.QTS", std::string(31 * common::kQuoteRecordSize, '\x07')); }},
+  };
+  for (const Damage& damage : damages) {
+    for (const bool make_up : {false, true}) {
+      SCOPED_TRACE(std::string(damage.what) + (make_up ? ", make-up day 7" : ", today"));
+      Visit v;
+      // Today not played yet on this date, or played with day 7 missed.
+      const std::string map = make_up ? Map({kToday}) : Map({1});
+      v.Arrive({map, 0, make_up ? "03-15-2026" : "03-14-2026"});
+      damage.apply();
+      const std::function<void()> play = [&] {
+        if (make_up) {
+          v.g.ExtraVisit = -1;
+          v.g.AfterGame();
+        } else {
+          v.g.FirstDay();
+        }
+      };
+      if (make_up) v.keys = {"y", "7\r"};
+      EXPECT_TRUE(doorkit::RunWithErrorTrap(v.d, play));
+      EXPECT_EQ(v.Stored().PlayMap, map);
+      EXPECT_EQ(v.Stored().DaysPlayed, 1);
+      EXPECT_EQ(v.Stored().ExtraGamesToday, 0);
+      EXPECT_NE(test::ReadBytes("LETRTIDE.ERR").find("Last Precedure Was: LoadDayPuzzle"),
+                std::string::npos);
+
+      // Repaired: the next visit plays the day, stored before the first key.
+      WriteQuoteFile();
+      v.d.FailureReported = false;
+      v.g.FindPlayer();
+      EXPECT_EQ(v.g.TodayAvailable, make_up ? 0 : -1);
+      v.keys = make_up ? std::deque<std::string>{"y", "7\r"} : std::deque<std::string>{};
+      if (make_up) v.g.ExtraGamesThisVisit = 0;
+      v.records_at.clear();
+      EXPECT_THROW(play(), NoMoreKeys);
+      const PlayerRecord stored = Visit::StoredIn(v.records_at.back());
+      EXPECT_EQ(stored.PlayMap, make_up ? Map({7, kToday}) : Map({1, kToday}));
+      EXPECT_EQ(stored.DaysPlayed, 2);
+      EXPECT_EQ(stored.ExtraGamesToday, make_up ? 1 : 0);
+    }
   }
 }
 
