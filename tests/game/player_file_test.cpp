@@ -1,10 +1,13 @@
 // The player file: the record layout, finding and creating the caller's
 // record, the day bookkeeping of a visit, and nodes sharing the file.
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <map>
 #include <string>
@@ -12,6 +15,7 @@
 
 #include "common/champion_record.h"
 #include "common/player_record.h"
+#include "doorkit/error_trap.h"
 #include "game/game.h"
 #include "platform/poll_waiter.h"
 #include "platform/presenter.h"
@@ -281,6 +285,47 @@ TEST(PlayerFileTest, DamagedFileLosesNoRecord) {
   Visit known_visit("03-15-2026", "KNOWN");
   known_visit.g.FindPlayer();
   EXPECT_EQ(known_visit.g.RecordNumber, 2);
+}
+
+// A disk that fills up while a new caller's record goes in (here a file-size
+// limit, in a child so the limit binds nobody else): the part that went in is
+// cut off again, the file keeps whole records, and the failure report says
+// "Disk Full".
+TEST(PlayerFileTest, ADiskFullAppendLeavesWholeRecordsAndIsReportedAsDiskFull) {
+  test::ScopedTempDir dir;
+  std::vector<PlayerRecord> callers;
+  for (int i = 1; i <= 5; ++i) callers.push_back(Record("CALLER " + std::to_string(i), i, "03-14-2026"));
+  const std::string before = FileOf(callers);
+  WriteBytes("LETRTIDE.DAT", before);
+
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int status = 1;
+    try {
+      ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+      // Room for 46 bytes of the sixth record.
+      const rlimit limit{5 * kPlayerRecordSize + 46, 5 * kPlayerRecordSize + 46};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+      Visit v("03-15-2026", "NEW CALLER");
+      const bool trapped = doorkit::RunWithErrorTrap(v.t.door, [&] { v.g.FindPlayer(); });
+      bool said = false;
+      for (int row = 1; row <= 25; ++row) said = said || v.t.screen.RowText(row).rfind("Disk Full", 0) == 0;
+      const std::string err = ReadBytes("LETRTIDE.ERR");
+      status = !trapped ? 2 : !said ? 3 : err.find("Lettertide ERROR 61 on ") != 0 ? 4
+               : err.find("Last Precedure Was: FindPlayer\r\n") == std::string::npos ? 5 : 0;
+    } catch (...) {
+      status = 11;
+    }
+    _exit(status);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not trapped, 3: no \"Disk Full\", 4-5: error file";
+  const std::string after = ReadBytes("LETRTIDE.DAT");
+  EXPECT_EQ(after.size() % kPlayerRecordSize, 0u);
+  EXPECT_EQ(after, before);
 }
 
 // Eight nodes at once on one player file, each adding callers of its own and
