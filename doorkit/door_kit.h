@@ -231,6 +231,10 @@ class DoorKit {
   void PrintAt(int row, int col, int fg, int bg, int newline);
   // OutText at the cursor: PrintAt(-1, -1, fg, bg, 0).
   void PrintHere(int fg, int bg);
+  // The same with the text given: it goes through OutText, which is empty
+  // afterwards as always.
+  void PrintAt(std::string_view text, int row, int col, int fg, int bg, int newline);
+  void PrintHere(std::string_view text, int fg, int bg);
   void ChangeColor(int fg, int bg);
   // Reads a local screen cell: fg = attr mod 16, bg = attr div 16 (0..15).
   void Attribute(int row, int col, int& fg, int& bg, int& attr, int& ch);

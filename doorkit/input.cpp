@@ -147,7 +147,9 @@ void DoorKit::StartInputField(InputField& f) {
     // A default answer, shown in a field of the full width.
     f.default_shown = true;
     f.typed = OutText;
-    if (static_cast<int>(OutText.size()) < f.max_len) OutText.resize(static_cast<std::size_t>(f.max_len), ' ');
+    if (static_cast<int>(OutText.size()) < f.max_len) {
+      OutText.resize(static_cast<std::size_t>(f.max_len), ' ');
+    }
     PrintAt(f.row, f.col, -1, -1, -1);
     f.count = static_cast<int>(f.typed.size());
     f.col += f.count;
@@ -188,14 +190,10 @@ double DoorKit::IdleSeconds(double now) const {
 
 void DoorKit::KeepVisitAlive(double idle) {
   if (LocalMode == 0 && idle >= kIdleTimeoutSeconds) {
-    OutText.clear();
-    PrintAt(1, 1, 16, 0, -1);
-    OutText = "No input in ";
-    PrintAt(1, 1, 15, -1, 0);
-    OutText = "5";
-    PrintHere(4, -1);
-    OutText = " minutes! ";
-    PrintHere(15, -1);
+    PrintAt("", 1, 1, 16, 0, -1);
+    PrintAt("No input in ", 1, 1, 15, -1, 0);
+    PrintHere("5", 4, -1);
+    PrintHere(" minutes! ", 15, -1);
     ExitReason = exit_reason::kNoInputTimeOut;
     ExitGame();
   }
@@ -216,8 +214,7 @@ void DoorKit::KeepVisitAlive(double idle) {
     // where the wait left them (on the board, the highlighted cell).
     CurrentForeground = saved_fg;
     CurrentBackground = saved_bg;
-    OutText.clear();
-    PrintAt(saved_row, saved_col, saved_fg, saved_bg, 0);
+    PrintAt("", saved_row, saved_col, saved_fg, saved_bg, 0);
     machine.screen.ShowCursor(true);
   }
 }
@@ -251,7 +248,9 @@ void DoorKit::WaitForInput(double now, double idle) {
   // Nothing to do until input comes, the rounded clock steps (time left), the
   // idle limit is reached or an Esc's wait runs out.
   double wait = std::floor(now + 0.5) + 0.5 - now;
-  if (LocalMode == 0 && idle < kIdleTimeoutSeconds) wait = std::min(wait, kIdleTimeoutSeconds - idle);
+  if (LocalMode == 0 && idle < kIdleTimeoutSeconds) {
+    wait = std::min(wait, kIdleTimeoutSeconds - idle);
+  }
   const double esc_wait = CallerKeyDeadline(now);
   if (esc_wait >= 0) wait = std::min(wait, esc_wait);
   machine.waiter.Wait(wait + kWakeMargin);
@@ -309,7 +308,8 @@ bool DoorKit::EditLine(InputField& f, const std::string& key) {
   screen.Write(key);
   if (LocalMode == 0) {
     CheckCarrier();
-    machine.line.Send(((f.echo == 1 || f.reposition) && f.row >= 1) ? CursorTo(f.row, f.col) + key : key);
+    const bool placed = (f.echo == 1 || f.reposition) && f.row >= 1;
+    machine.line.Send(placed ? CursorTo(f.row, f.col) + key : key);
   }
   f.reposition = false;
   ++f.count;
@@ -363,12 +363,9 @@ void DoorKit::ToggleKeyBoard() {
 
 void DoorKit::ForceUserOff() {
   LastProcedure = "ForceUserOff";
-  OutText = "* ";
-  PrintAt(12, 24, 14, 0, 0);
-  OutText = "Sysop Forcing You Back To BBS";
-  PrintHere(15, -1);
-  OutText = " *";
-  PrintHere(14, -1);
+  PrintAt("* ", 12, 24, 14, 0, 0);
+  PrintHere("Sysop Forcing You Back To BBS", 15, -1);
+  PrintHere(" *", 14, -1);
   machine.screen.SetAttr(0x07);
   UserLogOff(10);
   CloseCommPort();

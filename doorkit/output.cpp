@@ -171,6 +171,16 @@ void DoorKit::PrintAt(int row, int col, int fg, int bg, int newline) {
 
 void DoorKit::PrintHere(int fg, int bg) { PrintAt(-1, -1, fg, bg, 0); }
 
+void DoorKit::PrintAt(std::string_view text, int row, int col, int fg, int bg, int newline) {
+  OutText = text;
+  PrintAt(row, col, fg, bg, newline);
+}
+
+void DoorKit::PrintHere(std::string_view text, int fg, int bg) {
+  OutText = text;
+  PrintAt(-1, -1, fg, bg, 0);
+}
+
 void DoorKit::Attribute(int row, int col, int& fg, int& bg, int& attr, int& ch) {
   LastProcedure = "Attribute";
   const platform::Cell cell = machine.screen.At(row, col);

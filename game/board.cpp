@@ -61,8 +61,7 @@ int GridRowOf(int cell) { return kGridTopRow + 2 * ((cell - 1) / kGridColumns); 
 char& At(std::string& grid, int place) { return grid[static_cast<std::size_t>(place - 1)]; }
 
 void WriteChar(doorkit::DoorKit& door, int row, int col, char ch, int fg, int bg) {
-  door.OutText.assign(1, ch);
-  door.PrintAt(row, col, fg, bg, 0);
+  door.PrintAt(std::string(1, ch), row, col, fg, bg, 0);
 }
 
 // A letter "A".."Z" after upper-casing, or 0 for any other key.
@@ -80,10 +79,7 @@ std::string Upper(std::string key) {
 }
 
 // The terminal's cursor onto the highlighted cell, on both screens.
-void ParkCursor(Game& g) {
-  g.door.OutText.clear();
-  g.door.PrintAt(g.CursorRow, g.CursorColumn, -1, -1, 0);
-}
+void ParkCursor(Game& g) { g.door.PrintAt("", g.CursorRow, g.CursorColumn, -1, -1, 0); }
 
 // Puts the cursor on `cell` and keeps row and column in step with it.
 void PlaceCursor(Game& g, int cell) {
@@ -229,8 +225,8 @@ void TakeBack(Game& g) {
 void WriteCommandLetters(doorkit::DoorKit& door, int fg, int bg) {
   bool first = true;
   for (const CommandLetter& cl : kCommandLetters) {
-    door.OutText.assign(1, cl.letter);
-    door.PrintAt(kCommandRow, cl.column, first ? fg : -1, first ? bg : -1, 0);
+    door.PrintAt(std::string(1, cl.letter), kCommandRow, cl.column, first ? fg : -1,
+                 first ? bg : -1, 0);
     first = false;
   }
 }
@@ -336,17 +332,14 @@ void Game::PlayBoard() {
     }
     door.ShowScreen(kBoardScreen, -1);
 
-    door.OutText = door.UserName.substr(0, 20);
-    door.PrintAt(21, 12, 14, 0, 0);
+    door.PrintAt(door.UserName.substr(0, 20), 21, 12, 14, 0, 0);
 
     int month = 0;
     int day = PlayDay;
     const std::string month_name = door.MonthName(month);
-    door.OutText = month_name + " " + door.DaySymbol(day) + " ";
-    door.PrintAt(22, 16, 14, -1, 0);
+    door.PrintAt(month_name + " " + door.DaySymbol(day) + " ", 22, 16, 14, -1, 0);
 
-    door.OutText = std::to_string(Player.DaysPlayed);
-    door.PrintAt(21, 73, -1, -1, 0);
+    door.PrintAt(std::to_string(Player.DaysPlayed), 21, 73, -1, -1, 0);
 
     ShowMonthlyScore();
 
@@ -375,8 +368,7 @@ void Game::PlayBoard() {
 }
 
 void Game::DrawBoard() {
-  door.OutText.clear();
-  door.PrintHere(-1, 0);
+  door.PrintHere("", -1, 0);
   for (int place = 1; place <= static_cast<int>(kGridCells); ++place) {
     const char ch = At(LetterPool, place);
     if (ch == kBlockCell) continue;  // no letter ever here: the background shows
@@ -385,8 +377,7 @@ void Game::DrawBoard() {
 
   const bool starting = Redraw != -1;
   if (starting) LetterCells = 0;
-  door.OutText.clear();
-  door.PrintHere(6, 0);
+  door.PrintHere("", 6, 0);
 
   for (int cell = 1; cell <= static_cast<int>(kGridCells); ++cell) {
     const int row = GridRowOf(cell);
@@ -408,10 +399,9 @@ void Game::ShowMonthlyScore() {
   if (text.size() < static_cast<std::size_t>(kMonthScoreWidth)) {
     text.insert(0, static_cast<std::size_t>(kMonthScoreWidth) - text.size(), ' ');
   }
-  door.OutText = text;
   // Bright white on black like a figure, not black on grey like a field to
   // type into.
-  door.PrintAt(22, 32, 15, 0, 0);
+  door.PrintAt(text, 22, 32, 15, 0, 0);
 }
 
 }  // namespace lt::game

@@ -84,13 +84,9 @@ int MonthNameTop(std::size_t length) {
 
 void Game::ShowCalendar(int ahead_mode) {
   const auto say = [this](int row, int col, int fg, int bg, std::string text) {
-    door.OutText = std::move(text);
-    door.PrintAt(row, col, fg, bg, 0);
+    door.PrintAt(text, row, col, fg, bg, 0);
   };
-  const auto here = [this](int fg, int bg, std::string text) {
-    door.OutText = std::move(text);
-    door.PrintHere(fg, bg);
-  };
+  const auto here = [this](int fg, int bg, std::string text) { door.PrintHere(text, fg, bg); };
 
   const std::string date = door.machine.clock.Date();
   const int year = common::IntegerValue(date.substr(6, 4));

@@ -8,15 +8,11 @@
 namespace lt::game {
 
 void Game::ConfirmQuitGame() {
-  door.OutText.clear();
-  door.PrintHere(-1, 0);
+  door.PrintHere("", -1, 0);
   door.ClearLine(18, 1, 19);
-  door.OutText = "Quit Game [ ]es / [ ]o";
-  door.PrintAt(19, 29, 14, 0, 0);
-  door.OutText = "Y";
-  door.PrintAt(19, 40, 15, -1, 0);
-  door.OutText = "N";
-  door.PrintAt(19, 48, -1, -1, 0);
+  door.PrintAt("Quit Game [ ]es / [ ]o", 19, 29, 14, 0, 0);
+  door.PrintAt("Y", 19, 40, 15, -1, 0);
+  door.PrintAt("N", 19, 48, -1, -1, 0);
 
   for (;;) {
     door.GetKey(doorkit::kFilterAny);
@@ -30,8 +26,7 @@ void Game::ConfirmQuitGame() {
     if (c == 'N' || c == 'n') break;
   }
 
-  door.OutText.clear();
-  door.PrintHere(-1, 0);
+  door.PrintHere("", -1, 0);
   door.ClearLine(19, 1, 19);
   door.ShowScreen(common::screen::kBoardCommands, 0);
 }

@@ -161,10 +161,8 @@ void Game::RollOver(const std::string& date) {
   const Share exclusive = door.MultiNode != 0 ? Share::kWrite : Share::kNone;
   const ChampionRecord fresh = NewChampionRecord(date, door.DayNumber(), Today);
 
-  door.OutText.clear();
-  door.PrintAt(1, 1, 16, 0, 0);
-  door.OutText = "Doing Monthly Maintenance, Please Wait...";
-  door.PrintAt(12, 20, 15, 0, 0);
+  door.PrintAt("", 1, 1, 16, 0, 0);
+  door.PrintAt("Doing Monthly Maintenance, Please Wait...", 12, 20, 15, 0, 0);
 
   // First the new month's order of the quotations: a crash before the commit
   // below does the whole roll-over again, this included.

@@ -30,10 +30,8 @@ void Game::ShowQuoteAuthor() {
   }
   const int length = static_cast<int>(author.size()) + 4;  // " - " and " "
   const int col = kFrameLeft + (kFrameWidth - length) / 2;
-  door.OutText = " - ";
-  door.PrintAt(kFrameRow, col, 6, 0, 0);
-  door.OutText = author + " ";
-  door.PrintHere(14, 0);
+  door.PrintAt(" - ", kFrameRow, col, 6, 0, 0);
+  door.PrintHere(author + " ", 14, 0);
 }
 
 }  // namespace lt::game

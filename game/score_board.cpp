@@ -22,13 +22,9 @@ constexpr int kPageSize = 10;
 
 void Game::ShowScoreBoard() {
   const auto say = [this](int row, int col, int fg, int bg, std::string text) {
-    door.OutText = std::move(text);
-    door.PrintAt(row, col, fg, bg, 0);
+    door.PrintAt(text, row, col, fg, bg, 0);
   };
-  const auto here = [this](int fg, std::string text) {
-    door.OutText = std::move(text);
-    door.PrintHere(fg, -1);
-  };
+  const auto here = [this](int fg, std::string text) { door.PrintHere(text, fg, -1); };
   // A champion line, centred on column 40.
   const auto champion = [&](int row, const char* title, int fixed, const std::string& name,
                             std::int64_t score) {
@@ -43,8 +39,7 @@ void Game::ShowScoreBoard() {
     here(11, score_text);
   };
 
-  door.OutText.clear();
-  door.PrintAt(1, 1, 16, 0, 0);
+  door.PrintAt("", 1, 1, 16, 0, 0);
   say(1, 28, 6, -1, "- ");
   here(15, "Lettertide Score Card");
   here(6, " -");

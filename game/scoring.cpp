@@ -44,20 +44,18 @@ void WriteCentred(doorkit::DoorKit& door, int row, const std::vector<Piece>& pie
   const int col = CentredColumn(length);
   bool first = true;
   for (const Piece& p : pieces) {
-    door.OutText = p.text;
     if (first) {
-      door.PrintAt(row, col, p.fg, 0, 0);
+      door.PrintAt(p.text, row, col, p.fg, 0, 0);
       first = false;
     } else {
-      door.PrintHere(p.fg, 0);
+      door.PrintHere(p.text, p.fg, 0);
     }
   }
 }
 
 // Black background from here on, rows 18 and 19 wiped.
 void ClearScoreLines(doorkit::DoorKit& door) {
-  door.OutText.clear();
-  door.PrintHere(-1, 0);
+  door.PrintHere("", -1, 0);
   door.ClearLine(kTallyRow, 1, kExplanationRow);
 }
 

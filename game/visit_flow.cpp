@@ -43,18 +43,14 @@ namespace {
 // Writes one piece of text at (row, col), or at the cursor when row < 1.
 void Say(doorkit::DoorKit& door, int row, int col, int fg, int bg, std::string text,
          int newline = 0) {
-  door.OutText = std::move(text);
   if (row > 0) {
-    door.PrintAt(row, col, fg, bg, newline);
+    door.PrintAt(text, row, col, fg, bg, newline);
   } else {
-    door.PrintHere(fg, bg);
+    door.PrintHere(text, fg, bg);
   }
 }
 
-void ClearScreen(doorkit::DoorKit& door) {
-  door.OutText.clear();
-  door.PrintAt(1, 1, 16, 0, 0);
-}
+void ClearScreen(doorkit::DoorKit& door) { door.PrintAt("", 1, 1, 16, 0, 0); }
 
 // Waits for Y or N (either case); every other key is ignored without a word.
 bool AskYesNo(doorkit::DoorKit& door) {
