@@ -1,140 +1,38 @@
 // The real LETRTIDE started by a board that writes DOOR32.SYS and hands the
 // door a socket: the door's standard input and output are /dev/null, the
-// caller is the test's end of a socket pair. The terminal answers the
-// start-up questions as a UTF-8 or a CP437 terminal; the caller's hang-up on
-// the socket ends the visit in order.
+// caller is the test's end of a socket pair (tests/e2e/socket_run.h). The
+// terminal answers the start-up questions as a UTF-8 or a CP437 terminal, or
+// not at all; whole visits with telnet commands among the keys; the caller's
+// hang-up on the socket ends the visit in order.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
-#include "platform/ansi_console.h"
-#include "platform/text_screen.h"
 #include "tests/e2e/door_directory.h"
+#include "tests/e2e/perfect_play.h"
+#include "tests/e2e/socket_run.h"
 #include "tests/e2e/visit_harness.h"
 
 namespace lt::e2e {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The door on one end of a socket pair, the caller's terminal on the other.
-class SocketRun {
- public:
-  SocketRun(const DoorDirectory& dir, bool utf8_terminal) : utf8_(utf8_terminal) {
-    int sv[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) return;
-    caller_ = sv[0];
-    fcntl(caller_, F_SETFD, FD_CLOEXEC);
-    const int door_end = sv[1];
-    std::string text;
-    for (const std::string& l :
-         {std::string("2"), std::to_string(door_end), std::string("115200"), std::string("Harbor Light"),
-          std::string("17"), std::string("Kim Tallow"), std::string("TIDELINE"), std::string("30"),
-          std::string("45"), std::string("1"), std::string("1")}) {
-      text += l + "\n";
-    }
-    WriteFileBytes(dir.File("door32.sys"), text);
-    const std::string program = DoorProgram();
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asan_options = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int null_fd = open("/dev/null", O_RDWR);
-      dup2(null_fd, 0);
-      dup2(null_fd, 1);
-      dup2(null_fd, 2);
-      if (chdir(dir.path().c_str()) != 0) _exit(127);
-      setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
-      setenv("TERM", "dumb", 1);
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(door_end);
-  }
-  ~SocketRun() {
-    if (caller_ >= 0) close(caller_);
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  // Reads until `done` or `seconds`; answers the position requests as the
-  // terminal would (the probe's character moves the cursor by one column in
-  // UTF-8, by two in CP437).
-  bool ReadUntil(const std::function<bool()>& done, double seconds = 20) {
-    const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-    while (!done()) {
-      if (Clock::now() >= end || caller_ < 0) return false;
-      pollfd p{caller_, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      char buf[8192];
-      const ssize_t n = read(caller_, buf, sizeof buf);
-      if (n <= 0) return done();
-      const std::string_view got(buf, static_cast<std::size_t>(n));
-      bytes_.append(got);
-      console_.Write(utf8_ ? decoder_.Feed(got) : std::string(got));
-      while (bytes_.find("\x1B[6n", answered_) != std::string::npos) {
-        answered_ = bytes_.find("\x1B[6n", answered_) + 4;
-        const std::string col = queries_++ == 0 ? "1" : (utf8_ ? "2" : "3");
-        Send("\x1B[5;" + col + "R");
-      }
-    }
-    return true;
-  }
-  bool WaitForText(const std::string& text, double seconds = 20) {
-    return ReadUntil([&] { return DoorRun::Shows(screen_, text, 0); }, seconds);
-  }
-  void Send(const std::string& keys) { (void)!write(caller_, keys.data(), keys.size()); }
-  void HangUp() {
-    close(caller_);
-    caller_ = -1;
-  }
-  // The exit status, or -1 when the door is still running after `seconds`.
-  int Wait(double seconds) {
-    const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-    while (Clock::now() < end) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-      }
-      usleep(10000);
-    }
-    return -1;
-  }
-
-  const std::string& Bytes() const { return bytes_; }
-  const platform::TextScreen& Screen() const { return screen_; }
-
- private:
-  bool utf8_;
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int caller_ = -1;
-  std::string bytes_;
-  std::size_t answered_ = 0;
-  int queries_ = 0;
-  Utf8ToCp437 decoder_;
-  platform::TextScreen screen_;
-  platform::AnsiConsole console_{screen_, {platform::AnsiConsole::Profile::kTerminal, false}};
-};
+SocketRunOptions Terminal(bool utf8, bool answers = true, std::vector<std::string> words = {}) {
+  SocketRunOptions o;
+  o.utf8_terminal = utf8;
+  o.answers = answers;
+  o.words = std::move(words);
+  return o;
+}
 
 // Runs to the title prompt; the caller's screen as it then stands.
 platform::TextScreen TitleScreen(bool utf8, std::string* bytes) {
   DoorDirectory dir;
   dir.config.drop_file = "DOOR32.SYS";
   dir.WriteConfig();
-  SocketRun run(dir, utf8);
+  SocketRun run(dir, Terminal(utf8));
   EXPECT_TRUE(run.WaitForText("Press Any Key")) << run.Screen().DumpText();
   if (bytes != nullptr) *bytes = run.Bytes();
   return run.Screen();
@@ -160,7 +58,7 @@ TEST(Door32, TheCallersHangUpOnTheSocketEndsTheVisitInOrder) {
   DoorDirectory dir;
   dir.config.drop_file = "DOOR32.SYS";
   dir.WriteConfig();
-  SocketRun run(dir, true);
+  SocketRun run(dir, Terminal(true));
   ASSERT_TRUE(run.WaitForText("Press Any Key")) << run.Screen().DumpText();
   // Telnet commands among the keys never reach the game.
   // The opening picture after the title waits for a key too.
@@ -173,6 +71,124 @@ TEST(Door32, TheCallersHangUpOnTheSocketEndsTheVisitInOrder) {
   run.HangUp();
   EXPECT_EQ(run.Wait(3.0), 0);
   EXPECT_NE(dir.Read("LETRTIDE.LOG").find("Carrier Dropped"), std::string::npos);
+}
+
+// The screens of a whole visit at its two ends: the score, and game over.
+struct VisitScreens {
+  platform::TextScreen score;
+  platform::TextScreen game_over;
+  int exit_status = -1;
+  std::string bytes;
+};
+
+// Telnet commands the caller's client sends among its keys, in turn: DO
+// ECHO (the acknowledgement of the door's offer), a window size offered and
+// sent, a no-operation, and on the board IAC IAC (the data byte FFh, which no
+// board key is).
+std::string Interleave(const std::string& keys, bool on_board) {
+  const std::vector<std::string> commands = {
+      std::string("\xFF\xFD\x01", 3),
+      std::string("\xFF\xFB\x1F\xFF\xFA\x1F\x00\x50\x00\x19\xFF\xF0", 12),
+      std::string("\xFF\xF1", 2),
+      std::string("\xFF\xFF", 2),
+  };
+  std::string out;
+  std::size_t next = 0;
+  for (const char k : keys) {
+    out += commands[next++ % (on_board ? 4 : 3)];
+    out.push_back(k);
+  }
+  return out;
+}
+
+// Title to game over; `telnet` sends every key among telnet commands and
+// Enter as CR NUL.
+VisitScreens PlayVisit(SocketRunOptions options, bool telnet) {
+  VisitScreens out;
+  DoorDirectory dir;
+  dir.config.drop_file = "DOOR32.SYS";
+  dir.WriteConfig();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  SocketRun run(dir, std::move(options));
+  const auto keys = [&](const std::string& k, bool board = false) {
+    return telnet ? Interleave(k, board) : k;
+  };
+  const auto fail = [&](const char* what) {
+    ADD_FAILURE() << what << "\n" << run.Screen().DumpText();
+    out.bytes = run.Bytes();
+    return out;
+  };
+  if (!run.WaitForText("Press Any Key", 20, 23)) return fail("no title");
+  const std::string enter = telnet ? std::string("\r\0", 2) : "\r";
+  if (!run.SendUntil(keys(enter), [&] { return !DoorRun::Shows(run.Screen(), "Press Any Key", 23); }))
+    return fail("the title stays");
+  if (!run.SendUntil(keys(" "), [&] { return DoorRun::Shows(run.Screen(), "to choose", 0); }))
+    return fail("no menu");
+  run.Send(keys("1"));
+  if (!run.WaitForText("]edraw", 20, 19)) return fail("no board");
+  run.Send(keys(PerfectKeys(dir.Puzzle(local.tm_mday)), true));
+  if (!run.WaitForText("You Score ", 30, 19)) return fail("no score");
+  out.score = run.Screen();
+  const auto asked = [&] { return DoorRun::Shows(run.Screen(), "[Y]es / [N]o", 19); };
+  if (!run.SendUntil(keys(" "), asked)) return fail("no question after the score");
+  if (DoorRun::Shows(run.Screen(), "Check For", 19)) {
+    run.Send(keys("n"));
+    if (!run.WaitForText("Game Over", 20, 19)) return fail("no game over");
+  }
+  run.Send(keys("y"));
+  if (!run.WaitForText("Press any key to continue...", 20, 21)) return fail("no score board");
+  out.game_over = run.Screen();
+  run.Send(keys(" "));
+  out.exit_status = run.Wait(20);
+  out.bytes = run.Bytes();
+  return out;
+}
+
+// The protocol among what the door sent: every IAC command (IAC IAC, a data
+// byte, left out).
+std::string TelnetCommands(const std::string& bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\xFF') continue;
+    if (i + 1 < bytes.size() && bytes[i + 1] == '\xFF') {
+      ++i;
+      continue;
+    }
+    out += bytes.substr(i, 3);
+    i += 2;
+  }
+  return out;
+}
+
+TEST(Door32, AWholeVisitWithTelnetAmongTheKeysPlaysAsTheSameVisitOfAUtf8Caller) {
+  // A UTF-8 caller's plain visit, and a CP437 caller's on a socket the door
+  // negotiates itself (TELNET), every key among telnet commands.
+  const VisitScreens utf8 = PlayVisit(Terminal(true), false);
+  const VisitScreens cp437 = PlayVisit(Terminal(false, true, {"TELNET"}), true);
+  EXPECT_EQ(utf8.exit_status, 0);
+  EXPECT_EQ(cp437.exit_status, 0);
+  // The same score, the same game over, cell for cell (row 22 holds the
+  // minutes used, which may round differently in two runs).
+  EXPECT_EQ(ScreenDifferences(utf8.score, cp437.score, 1, 21), "") << cp437.score.DumpText();
+  EXPECT_EQ(ScreenDifferences(utf8.score, cp437.score, 23, 25), "");
+  EXPECT_EQ(ScreenDifferences(utf8.game_over, cp437.game_over, 1, 25), "") << cp437.game_over.DumpText();
+  EXPECT_TRUE(DoorRun::Shows(cp437.score, "You Score ", 19)) << cp437.score.DumpText();
+  // The door's protocol: its offer of character mode, then one refusal of
+  // the window size; the acknowledgements are not answered, nothing twice.
+  EXPECT_EQ(TelnetCommands(cp437.bytes), std::string("\xFF\xFB\x01\xFF\xFB\x03\xFF\xFE\x1F", 9));
+  EXPECT_EQ(TelnetCommands(utf8.bytes), "");  // no TELNET word, nothing asked of it
+  EXPECT_EQ(utf8.bytes.find('\xFF'), std::string::npos);
+}
+
+TEST(Door32, ATerminalThatAnswersNothingStillGetsTheTitle) {
+  DoorDirectory dir;
+  dir.config.drop_file = "DOOR32.SYS";
+  dir.WriteConfig();
+  SocketRun run(dir, Terminal(false, false));
+  ASSERT_TRUE(run.WaitForText("Press Any Key", 20, 23)) << run.Screen().DumpText();
+  EXPECT_NE(run.Bytes().find("\x1B[6n"), std::string::npos);  // it was asked
 }
 
 }  // namespace
