@@ -2,6 +2,8 @@
 
 #include "doorkit/command_line.h"
 
+#include <algorithm>
+
 #include "common/config_file.h"
 
 namespace lt::doorkit {
@@ -40,10 +42,18 @@ bool CommandLine::Holds(std::string_view word) const {
   return words.find(word) != std::string::npos;
 }
 
+bool CommandLine::HoldsWhole(std::string_view word) const {
+  return std::find(word_list.begin(), word_list.end(), word) != word_list.end();
+}
+
+bool CommandLine::AsksLocal(bool caller_line_on_standard_io) const {
+  return caller_line_on_standard_io ? HoldsWhole("LOCAL") : Holds("LOCAL");
+}
+
 bool CommandLine::NamesCallerLine() const { return Holds("FOSSIL"); }
 
 bool CommandLine::CallerOnStandardIo() const {
-  return NamesCallerLine() && !Holds("LOCAL") && !Usage();
+  return NamesCallerLine() && !AsksLocal(true) && !Usage();
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -64,6 +74,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       continue;
     }
     words.push_back(Cut(argument));
+  }
+  for (const std::string& word : words) {
+    if (!word.empty()) line.word_list.push_back(common::UpperCase(word));
   }
   const std::string joined = JoinArguments(words);
   const std::size_t first = joined.find_first_not_of(' ');

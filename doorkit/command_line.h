@@ -13,7 +13,11 @@
 //   - everything else: the command words. These are joined by single blanks,
 //     leading blanks removed, a-z upper-cased, and each word is found
 //     anywhere in that text, also inside a longer word (LOCALLY is LOCAL).
-//     "?" counts only as the whole text.
+//     "?" counts only as the whole text. One exception: when the caller's
+//     line is standard input and output (FOSSIL, or a socket there), LOCAL
+//     counts only as a whole argument, so that a path such as
+//     /usr/local/bbs does not turn the caller's visit into a sysop's LOCAL
+//     run on the caller's terminal.
 //
 // Every argument is cut to kMaxArgumentLength bytes and at most
 // kMaxArguments arguments are looked at, so no board can make the door hold
@@ -41,8 +45,17 @@ struct CommandLine {
   bool drop_file_given = false;
   std::string drop_file;
 
+  // The command words one by one, upper-cased as in `words`.
+  std::vector<std::string> word_list;
+
   // The word occurs anywhere in `words`.
   bool Holds(std::string_view word) const;
+  // The word is one of the arguments, whole.
+  bool HoldsWhole(std::string_view word) const;
+  // LOCAL asks for a sysop's run at the console: anywhere in the words, or
+  // only as a whole argument when the caller's line is standard input and
+  // output (`caller_line_on_standard_io`).
+  bool AsksLocal(bool caller_line_on_standard_io) const;
   // The lone "?": the usage request.
   bool Usage() const { return words == "?"; }
   // A word that puts the caller on the program's standard input and output

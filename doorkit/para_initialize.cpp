@@ -23,8 +23,6 @@ namespace lt::doorkit {
 namespace {
 
 constexpr int kLocalMinutes = 99;
-// The door reads lines 1 to 11 of the configuration (the game 12 and 13).
-constexpr std::size_t kDoorConfigLines = 11;
 // A drop file is read in pieces of this size, and no further than the line
 // ends of its first 60 lines: the rest of the file is never needed.
 constexpr std::size_t kDropReadChunk = 4096;
@@ -79,8 +77,11 @@ void DoorKit::ParaInitialize() {
   // would run on the caller's terminal.
   const bool caller_on_standard_io = command.NamesCallerLine() || StandardIoIsSocket;
   const std::string here = platform::CurrentDirectory();
+  // LOCAL with the caller on standard I/O only as a whole word: a path that
+  // merely holds it must not give the caller a sysop's run.
+  const bool local_asked = command.AsksLocal(caller_on_standard_io);
   CallerExpected = caller_on_standard_io || !(command.Holds("SETUP") || command.Holds("EDIT") ||
-                                              command.Holds("LOCAL") || command.Usage());
+                                              local_asked || command.Usage());
   if (command.node_given && IsNodeNumber(command.node)) NodeNumber = common::TrimBlanks(command.node);
   if (command.Holds("FOSSIL")) UseFossil = -1;
   StartUpProblem = "start-up failed reading " + ConfigFileName + " in " + here;
@@ -125,11 +126,13 @@ void DoorKit::ParaInitialize() {
   std::vector<std::string> lines;
   StartUpProblem = ConfigFileName + " in " + here + " could not be read: check that the door may read it";
   RetryShared([&] { lines = platform::ReadLines(ConfigFileName); });
-  if (lines.size() < kDoorConfigLines) {
-    StartUpProblem = ConfigFileName + " has " + std::to_string(lines.size()) + " line" +
-                     (lines.size() == 1 ? "" : "s") + ", the door needs " +
-                     std::to_string(common::kConfigLines) + ": run " + ProgramPrefix +
-                     "_SETUP at the console and save the configuration";
+  // The door reads lines 1 to 11 and the game 12 and 13, but a visit starts
+  // only with the whole file: a short one ends here, never silently.
+  if (lines.size() < common::kConfigLines) {
+    StartUpProblem = ShortConfigurationProblem(*this, lines.size());
+    throw platform::BasicError(platform::error_code::kInputPastEnd,
+                               ConfigFileName + ": only " + std::to_string(lines.size()) + " of " +
+                                   std::to_string(common::kConfigLines) + " lines");
   }
   const common::DoorConfig config = common::ParseDoorConfig(lines);
   BbsName = config.BbsName;
@@ -151,7 +154,7 @@ void DoorKit::ParaInitialize() {
   } else if (command.Holds("EDIT")) {
     LocalMode = -1;
     start_in_place(ProgramPrefix + "_EDIT", "EDIT");
-  } else if (command.Holds("LOCAL")) {
+  } else if (local_asked) {
     LocalMode = -1;
   } else if (command.Usage()) {
     ErrorStage = 1;

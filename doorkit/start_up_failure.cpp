@@ -3,6 +3,7 @@
 
 #include "doorkit/start_up_failure.h"
 
+#include "common/config_file.h"
 #include "common/node_table.h"
 #include "doorkit/error_trap.h"
 #include "platform/basic_error.h"
@@ -52,6 +53,17 @@ std::string Quoted(std::string_view value) {
 std::string StartUpProblemLine(const DoorKit& door) {
   const std::string node = door.NodeNumber.empty() ? "Node unknown" : "Node " + door.NodeNumber;
   return Printable(node + ": " + door.StartUpProblem);
+}
+
+std::string ShortConfigurationProblem(const DoorKit& door, std::size_t lines) {
+  const std::size_t needed = common::kConfigLines;
+  const std::string missing =
+      lines + 1 == needed ? "line " + std::to_string(needed) + " is missing"
+                          : "lines " + std::to_string(lines + 1) + " to " + std::to_string(needed) +
+                                " are missing";
+  return door.ConfigFileName + " has " + std::to_string(lines) + " line" +
+         (lines == 1 ? "" : "s") + ", the door needs " + std::to_string(needed) + " (" + missing +
+         "): run " + door.ProgramPrefix + "_SETUP at the console and save the configuration";
 }
 
 std::string CallerNotice(const DoorKit& door) {

@@ -34,6 +34,11 @@ inline constexpr int kStartUpFailedStatus = 1;
 // The plain-words line of the error file entry (without CR LF).
 std::string StartUpProblemLine(const DoorKit& door);
 
+// The plain words for a configuration of `lines` lines, fewer than the
+// file's 13: which lines are missing and what to do. Start-up and the game's
+// own read of the configuration report a short file the same way.
+std::string ShortConfigurationProblem(const DoorKit& door, std::size_t lines);
+
 // The text for the caller.
 std::string CallerNotice(const DoorKit& door);
 

@@ -9,6 +9,7 @@
 #include "common/config_file.h"
 #include "common/screen_numbers.h"
 #include "doorkit/key_tokens.h"
+#include "doorkit/start_up_failure.h"
 #include "game/game.h"
 #include "platform/basic_error.h"
 #include "platform/files.h"
@@ -95,8 +96,16 @@ void Game::Run() {
 void Game::ReadGameSettings() {
   const platform::Share share = door.MultiNode ? platform::Share::kRead : platform::Share::kNone;
   std::vector<std::string> lines;
+  // Still before the game: a configuration that cannot be read, or one made
+  // short since start-up read it, is a visit that could not start.
+  door.StartUpProblem = door.ConfigFileName + " in " + platform::CurrentDirectory() +
+                        " could not be read: check that the door may read it";
   door.RetryShared([&] { lines = platform::ReadLines(door.ConfigFileName, share); });
+  if (lines.size() < common::kConfigLines) {
+    door.StartUpProblem = doorkit::ShortConfigurationProblem(door, lines.size());
+  }
   const common::GameSettings settings = common::ParseGameSettings(lines);
+  door.StartUpProblem.clear();
   ExtraGamesPerDay = settings.ExtraGamesPerDay;
   AheadFromDay = settings.AheadFromDay;
   AheadFromSetting = AheadFromDay;

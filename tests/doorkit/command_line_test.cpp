@@ -40,18 +40,30 @@ TEST(CommandLine, OptionsAndWords) {
 }
 
 TEST(CommandLine, WhereTheCallerIs) {
+  // local_at_console / local_on_stdio: AsksLocal with the caller's line
+  // elsewhere / on standard I/O (there LOCAL counts only as a whole argument).
   struct Case {
     std::string text;
     bool names_caller_line;
     bool caller_on_standard_io;
+    bool local_at_console;
+    bool local_on_stdio;
   };
-  for (const Case& c : {Case{"FOSSIL", true, true}, Case{"FOSSIL SETUP", true, true},
-                        Case{"LOCAL FOSSIL", true, false}, Case{"SETUP", false, false},
-                        Case{"-D /fossil/DOOR.SYS", false, false}}) {
+  for (const Case& c : {Case{"FOSSIL", true, true, false, false},
+                        Case{"FOSSIL SETUP", true, true, false, false},
+                        Case{"LOCAL FOSSIL", true, false, true, true},
+                        Case{"fossil local", true, false, true, true},
+                        Case{"FOSSIL /usr/local/bbs/node1", true, true, true, false},
+                        Case{"FOSSIL LOCALLY", true, true, true, false},
+                        Case{"SETUP", false, false, false, false},
+                        Case{"-D /fossil/DOOR.SYS", false, false, false, false},
+                        Case{"-D /local/DOOR.SYS LOCAL", false, false, true, true}}) {
     SCOPED_TRACE(c.text);
     const CommandLine line = ParseCommandLine(SplitArguments(c.text));
     EXPECT_EQ(line.NamesCallerLine(), c.names_caller_line);
     EXPECT_EQ(line.CallerOnStandardIo(), c.caller_on_standard_io);
+    EXPECT_EQ(line.AsksLocal(false), c.local_at_console);
+    EXPECT_EQ(line.AsksLocal(true), c.local_on_stdio);
   }
   EXPECT_TRUE(ParseCommandLine({"?"}).Usage());
   EXPECT_FALSE(ParseCommandLine({"? "}).Usage());

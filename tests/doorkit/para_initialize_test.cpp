@@ -183,8 +183,12 @@ TEST(ParaInitialize, ConfigurationAndNodeFailuresEndInStageTwo) {
       "number: the board must set it to the node, 1 to 250";
   const std::vector<Case> cases = {
       {"ten lines", 10, nullptr, 62,
-       "Node unknown: LETRTIDE.CFG has 10 lines, the door needs 13: run LT_SETUP at the console "
-       "and save the configuration"},
+       "Node unknown: LETRTIDE.CFG has 10 lines, the door needs 13 (lines 11 to 13 are missing): "
+       "run LT_SETUP at the console and save the configuration"},
+      // All the door reads itself is there; the game's two lines are not.
+      {"twelve lines", 12, nullptr, 62,
+       "Node unknown: LETRTIDE.CFG has 12 lines, the door needs 13 (line 13 is missing): run "
+       "LT_SETUP at the console and save the configuration"},
       {"node 0", 13, "0", 63, "Node 0: the node number \"0" + not_a_node},
       {"negative node", 13, "-3", 63, "Node -3: the node number \"-3" + not_a_node},
       {"node not a number", 13, "two\r\nFORGED", 63,

@@ -118,11 +118,11 @@ class DoorDirectory {
   }
 
   // DOOR.SYS as a board writes it, 52 lines with LF or CR LF ends, into the
-  // subdirectory `sub` (empty: the door directory).
+  // subdirectory `sub` (empty: the door directory); `node` is its line 4.
   void WriteDoorSys(const std::string& caller, int minutes = 45, const std::string& sub = "",
-                    const std::string& graphics = "GR") {
+                    const std::string& graphics = "GR", int node = 1) {
     const std::vector<std::string> lines = {
-        "COM1:", "38400", "8", "1", "115200", "Y", "N", "Y", "Y", caller, "Port Avery, ME",
+        "COM1:", "38400", "8", std::to_string(node), "115200", "Y", "N", "Y", "Y", caller, "Port Avery, ME",
         "207-555-0143", "207-555-0190", "SECRET", "30", "112", "03/14/26",
         std::to_string(minutes * 60), std::to_string(minutes), graphics, "24", "N", "1,2,3", "1",
         "12/31/99", "42", "Z", "12", "87", "0", "9999", "06/02/71", "C:\\BBS\\NODE1\\", "C:\\BBS\\GEN\\",

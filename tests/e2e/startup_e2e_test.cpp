@@ -258,8 +258,19 @@ TEST(StartUpEndToEnd, FossilStartUpFailuresAreNeverSilent) {
        "Node unknown: LETRTIDE.CFG is missing from the door directory <data>: run LT_SETUP "
        "there at the console"},
       {"3-line configuration", {"FOSSIL"}, config_lines(3), 62, "ParaInitialize",
-       "Node unknown: LETRTIDE.CFG has 3 lines, the door needs 13: run LT_SETUP at the console "
-       "and save the configuration"},
+       "Node unknown: LETRTIDE.CFG has 3 lines, the door needs 13 (lines 4 to 13 are missing): "
+       "run LT_SETUP at the console and save the configuration"},
+      // Lines 1 to 11 are all the door itself reads; the visit still needs 13.
+      {"12-line configuration", {"FOSSIL"}, config_lines(12), 62, "ParaInitialize",
+       "Node unknown: LETRTIDE.CFG has 12 lines, the door needs 13 (line 13 is missing): run "
+       "LT_SETUP at the console and save the configuration"},
+      // LOCAL inside a path, with the caller on standard I/O, is no LOCAL
+      // run: the caller's visit goes on (here to the missing drop file).
+      {"LOCAL inside a path", {"FOSSIL", "/usr/local/bbs"}, remove("DOOR.SYS"), 53,
+       "ParaInitialize",
+       not_there + "DOOR.SYS\" is not there (<data> is the door directory): check the drop file "
+                   "name (LETRTIDE.CFG line 6) and node 1's drop directory in DOORINFO.DAT "
+                   "(LT_SETUP)"},
       // The line is open by then: the terminal queries and the title's
       // clearing went out before the library was missed.
       {"missing LETRTIDE.SLB", {"FOSSIL"}, remove("LETRTIDE.SLB"), 53, "ChangeColor",
