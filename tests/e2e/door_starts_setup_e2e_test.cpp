@@ -51,14 +51,18 @@ TEST(DoorStartsSetup, SetupWordAndMissingConfigurationOpenTheEditor) {
     ASSERT_TRUE(test::ReadUntil(
         sysop.master, got, [&](const std::string& s) { return Has(s, c.shown); }, kTimeout))
         << got;
-    // The form is up (after the missing-file notice's pause): leave it
-    // without saving. Esc must arrive alone.
+    // The form is up and waits for a key (after the missing-file notice's
+    // pause; the setup program runs in the door's place): leave it without
+    // saving. Esc must arrive alone.
     ASSERT_TRUE(test::ReadUntil(
         sysop.master, got, [](const std::string& s) { return Has(s, "Lettertide Setup"); },
         kTimeout));
-    test::ReadFor(sysop.master, got, 4.0);
+    ASSERT_TRUE(test::ReadUntilWaitingForKey(sysop.master, sysop.slave, door.pid(), got, kTimeout)) << got;
+    const long sleeps = test::SleepCount(door.pid());
     test::Write(sysop.master, "\x1B");
-    test::ReadFor(sysop.master, got, 1.0);
+    ASSERT_TRUE(test::ReadUntilWaitingForKey(sysop.master, sysop.slave, door.pid(), got, kTimeout, sleeps))
+        << got;
+    EXPECT_TRUE(Has(got, "SAVE THE CONFIGURATION?")) << got;
     test::Write(sysop.master, "n");
     EXPECT_EQ(door.WaitDraining(kTimeout, sysop.master, got), 0);
 

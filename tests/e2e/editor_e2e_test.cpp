@@ -52,19 +52,18 @@ class EditorOnPty {
     return test::ReadUntil(pty_.master, got, [&](const std::string& s) { return Has(s, text); },
                            kTimeout);
   }
-  // Sends keys and lets the program draw what they asked for (an Esc must
-  // reach it alone, so every key is followed by a pause).
-  void Keys(const std::string& keys, double settle = 0.4) {
+  // Sends keys and reads what the program draws for them, until it waits for
+  // its next key (so an Esc that follows reaches it alone).
+  void Keys(const std::string& keys) {
+    const long sleeps = test::SleepCount(child_.pid());
     test::Write(pty_.master, keys);
-    test::ReadFor(pty_.master, got, settle);
+    EXPECT_TRUE(test::ReadUntilWaitingForKey(pty_.master, pty_.slave, child_.pid(), got, kTimeout, sleeps))
+        << "no wait for a key after " << keys;
   }
-  void Type(const std::string& text) {
-    test::Write(pty_.master, text);
-    test::ReadFor(pty_.master, got, 0.3);
-  }
+  void Type(const std::string& text) { Keys(text); }
   int Leave() {
     Keys(kEsc);
-    Keys(kEsc);
+    test::Write(pty_.master, kEsc);  // the editor ends
     return child_.WaitDraining(kTimeout, pty_.master, got);
   }
 

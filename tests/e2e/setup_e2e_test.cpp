@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/pty_harness.h"
 #include "tests/support/temp_dir.h"
 
 namespace lt::test {
@@ -50,6 +51,8 @@ class SetupOnPty {
       ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
+    // The terminal's own end, to see what typed bytes the program has not taken.
+    if (pid_ > 0) slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
   }
   ~SetupOnPty() {
     if (pid_ > 0 && !exited_) {
@@ -57,8 +60,9 @@ class SetupOnPty {
       ::waitpid(pid_, nullptr, 0);
     }
     if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
   }
-  bool started() const { return pid_ > 0 && master_ >= 0; }
+  bool started() const { return pid_ > 0 && master_ >= 0 && slave_ >= 0; }
 
   void Send(const std::string& keys) {
     std::size_t done = 0;
@@ -69,22 +73,20 @@ class SetupOnPty {
     }
   }
 
-  // Reads output until the program has been silent for `quiet` seconds: it
-  // has drawn what the last keys asked for and waits for the next one.
-  // (Esc must reach it alone, so every Esc is followed by a settle.)
-  void Settle(double quiet = 0.4, double limit = 20) {
-    const auto end = Clock::now() + Seconds(limit);
-    while (Clock::now() < end) {
-      if (!ReadFor(quiet)) return;
-    }
+  // Reads output until the program waits for its next key (past a pause, a
+  // note that stays up a while, curses' wait for the rest of an Esc): it has
+  // drawn what the last keys asked for. `sleeps_before`: see
+  // ReadUntilWaitingForKey.
+  bool Settle(long sleeps_before = -1, double limit = 20) {
+    return ReadUntilWaitingForKey(master_, slave_, pid_, output_, limit, sleeps_before);
   }
-  // Waits until the program draws anything at all (after a pause).
-  bool AwaitOutput(double limit) { return ReadFor(limit); }
 
-  // Sends keys and settles.
+  // Sends keys and waits until the program has dealt with them. (Esc must
+  // reach it alone, so every Esc is sent on its own.)
   void Keys(const std::string& keys) {
+    const long before = SleepCount(pid_);
     Send(keys);
-    Settle();
+    EXPECT_TRUE(Settle(before)) << "no wait for a key after " << keys;
   }
 
   // Waits for the program's end, reading its output meanwhile; its exit
@@ -95,7 +97,8 @@ class SetupOnPty {
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         exited_ = true;
-        ReadFor(0.2);
+        while (ReadFor(0)) {
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       }
       ReadFor(0.05);
@@ -127,6 +130,7 @@ class SetupOnPty {
 
   pid_t pid_ = -1;
   int master_ = -1;
+  int slave_ = -1;
   bool exited_ = false;
   std::string output_;
 };
@@ -144,9 +148,7 @@ TEST_F(SetupE2e, NewWildcatConfigurationWithNodeSevenAndItsTable) {
   SetupOnPty setup(dir.path());
   ASSERT_TRUE(setup.started());
   // The note about the missing file stays up for about 3 seconds.
-  setup.Settle();
-  ASSERT_TRUE(setup.AwaitOutput(10));
-  setup.Settle();
+  ASSERT_TRUE(setup.Settle());
 
   setup.Keys("My Test BBS" + kEnter + "Sysop Sam" + kEnter);
   setup.Keys("y" + kEnter + "Y" + kEnter);  // multi-node, log
@@ -175,7 +177,7 @@ TEST_F(SetupE2e, AnsweringNoKeepsTheOldFileButNotTheNodeEdits) {
   WriteBytes("DOORINFO.DAT", Fixture("DOORINFO_NEW.DAT"));
   SetupOnPty setup(dir.path());
   ASSERT_TRUE(setup.started());
-  setup.Settle();
+  ASSERT_TRUE(setup.Settle());
   // Field 11 is empty in the older layout: the table of this directory.
   setup.Keys(Times(10, kDown) + kEnter);
   setup.Keys(kDown + kDown + kEnter + kEnter + kEnter + "c:\\door\\n3");
@@ -193,7 +195,7 @@ TEST_F(SetupE2e, TheOlderLayoutIsSavedInTheCurrentOne) {
   WriteBytes("LETRTIDE.CFG", Fixture("OLDLAYOUT.CFG"));
   SetupOnPty setup(dir.path());
   ASSERT_TRUE(setup.started());
-  setup.Settle();
+  ASSERT_TRUE(setup.Settle());
   setup.Keys(kEsc);
   setup.Send("y");
   EXPECT_EQ(setup.Exit(), 0);
@@ -214,8 +216,7 @@ TEST_F(SetupE2e, WithoutTheScreenLibraryItSaysSoAndEnds) {
 TEST_F(SetupE2e, ATerminationSignalEndsItInOrderWithoutWriting) {
   SetupOnPty setup(dir.path());
   ASSERT_TRUE(setup.started());
-  setup.Settle();
-  ASSERT_TRUE(setup.AwaitOutput(10));
+  ASSERT_TRUE(setup.Settle());
   setup.Keys("Board" + kEnter);
   setup.Signal(SIGTERM);
   EXPECT_EQ(setup.Exit(), 0);

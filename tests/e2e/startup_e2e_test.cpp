@@ -196,9 +196,8 @@ void ExpectStageScreen(Install& install, int screen, int code, const std::string
   std::string shown;
   EXPECT_EQ(door.WaitDraining(kTimeout, sysop.master, shown), 1);
   EXPECT_NE(shown.find("SCREEN " + std::to_string(screen) + "\r\n"), std::string::npos);
-  std::string to_caller;
-  test::ReadFor(caller.master, to_caller, 0.2);
-  EXPECT_EQ(to_caller, kNotice);
+  // The notice, and anything sent with it.
+  EXPECT_EQ(test::ReadBytes(caller.master, kNotice.size(), kTimeout), kNotice);
   ExpectEntry(install.Data("LETRTIDE.ERR"), code, "ParaInitialize", words);
   EXPECT_TRUE(install.Clean());
 }

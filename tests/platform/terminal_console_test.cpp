@@ -7,12 +7,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -135,6 +138,8 @@ TEST_F(PtyConsole, StopsWatchingATerminalThatHungUp) {
 
 // The program that runs inside tmux. It draws, writes "ready", then records
 // every key as hex, one to a line, until "q" (or a time limit), then "end".
+// When its terminal changes size it draws again and then writes "size" with
+// the rows and columns, so that the test knows the new picture is on its way.
 TEST(TerminalConsoleChild, Run) {
   const char* out_path = std::getenv(kChildVariable);
   if (out_path == nullptr) GTEST_SKIP() << "runs only inside the tmux test";
@@ -154,11 +159,22 @@ TEST(TerminalConsoleChild, Run) {
   waiter.Wait(0);
   out << (console->HasColour() ? "colour" : "mono") << "\nready\n" << std::flush;
 
+  const auto size = [] {
+    winsize ws{};
+    ::ioctl(1, TIOCGWINSZ, &ws);
+    return std::to_string(ws.ws_row) + "x" + std::to_string(ws.ws_col);
+  };
+  std::string drawn_at = size();
   const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
     const std::string key = console->ReadKey();
     if (key.empty()) {
       waiter.Wait(0.5);
+      if (size() != drawn_at) {
+        drawn_at = size();
+        waiter.Wait(0);  // drawn at the new size
+        out << "size " << drawn_at << "\n" << std::flush;
+      }
       continue;
     }
     if (key == "q") break;
@@ -175,12 +191,29 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-bool WaitFor(const std::string& path, const std::string& marker) {
-  for (int i = 0; i < 250; ++i) {
-    if (ReadFile(path).find(marker) != std::string::npos) return true;
+using Clock = std::chrono::steady_clock;
+
+// Waits (20 s at most) until `done` holds for the text `read` gives; the
+// test's side of the terminal can only look from time to time.
+bool WaitUntil(const std::function<std::string()>& read, const std::function<bool(const std::string&)>& done) {
+  const auto end = Clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    if (done(read())) return true;
+    if (Clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return false;
+}
+
+bool WaitFor(const std::string& path, const std::string& marker) {
+  return WaitUntil([&] { return ReadFile(path); },
+                   [&](const std::string& text) { return text.find(marker) != std::string::npos; });
+}
+
+// Waits until the child has written `lines` lines.
+bool WaitForLines(const std::string& path, std::size_t lines) {
+  return WaitUntil([&] { return ReadFile(path); }, [&](const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= lines;
+  });
 }
 
 TEST(TerminalConsole, DrawsTheModelAndReadsPcKeysUnderTmux) {
@@ -212,33 +245,34 @@ TEST(TerminalConsole, DrawsTheModelAndReadsPcKeysUnderTmux) {
   EXPECT_EQ(tmux.Output("display -p -t t '#{cursor_x},#{cursor_y}'"), "4,2\n");
 
   // Smaller than the PC's screen: what fits is shown. Back to full size: all
-  // of it is drawn again (the child presents every half second).
+  // of it is drawn again. Each time the child says it has drawn at the new
+  // size, and the pane shows that picture once tmux has taken its bytes.
+  const auto pane = [&] { return tmux.Output("capture-pane -p -t t"); };
   tmux.Run("resize-window -t t -x 60 -y 20");
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  const std::string small = tmux.Output("capture-pane -p -t t");
-  EXPECT_EQ(small.substr(0, small.find('\n')), "Hello \u2554\u2550\u2557");
-  EXPECT_EQ(small.find('Z'), std::string::npos);
+  ASSERT_TRUE(WaitFor(out_path, "size 20x60\n")) << ReadFile(out_path);
+  EXPECT_TRUE(WaitUntil(pane, [](const std::string& small) {
+    return small.substr(0, small.find('\n')) == "Hello \u2554\u2550\u2557" && small.find('Z') == std::string::npos;
+  })) << pane();
   tmux.Run("resize-window -t t -x 80 -y 25");
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  const std::string full = tmux.Output("capture-pane -p -t t");
-  EXPECT_EQ(full.substr(full.rfind('\n', full.size() - 2) + 1), std::string(79, ' ') + "Z\n");
+  ASSERT_TRUE(WaitFor(out_path, "size 25x80\n")) << ReadFile(out_path);
+  EXPECT_TRUE(WaitUntil(pane, [](const std::string& full) {
+    return full.size() > 2 && full.substr(full.rfind('\n', full.size() - 2) + 1) == std::string(79, ' ') + "Z\n";
+  })) << pane();
 
-  // Keys, each sent on its own; Esc alone needs the escape delay to pass.
+  // Keys, each sent on its own once the one before has arrived; Esc alone
+  // comes through only after the escape delay.
   const char* keys[] = {"F1",  "F10",   "C-F4",  "C-F7", "M-k", "M-C",    "Up",    "Left", "Home",
-                        "End", "PPage", "NPage", "IC",   "DC",  "BSpace", "Enter", "Tab",  "a"};
+                        "End", "PPage", "NPage", "IC",   "DC",  "BSpace", "Enter", "Tab",  "a", "Escape", "C-Left"};
+  std::size_t lines = 4;  // colour, ready and the two sizes
   for (const char* key : keys) {
     tmux.Run(std::string("send-keys -t t ") + key);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(WaitForLines(out_path, ++lines)) << key << "\n" << ReadFile(out_path);
   }
-  tmux.Run("send-keys -t t Escape");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  tmux.Run("send-keys -t t C-Left");
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
   tmux.Run("send-keys -t t q");
   ASSERT_TRUE(WaitFor(out_path, "end")) << ReadFile(out_path);
 
   EXPECT_EQ(ReadFile(out_path),
-            "colour\nready\n"
+            "colour\nready\nsize 20x60\nsize 25x80\n"
             "003B\n0044\n0061\n0064\n0025\n002E\n"  // F1 F10 Ctrl-F4 Ctrl-F7 Alt-K Alt-C
             "0048\n004B\n0047\n004F\n0049\n0051\n0052\n0053\n"
             "08\n0D\n09\n61\n1B\n0073\n"

@@ -5,11 +5,14 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -36,7 +39,68 @@ bool ReadSome(int fd, std::string& got, int millis) {
   return true;
 }
 
+// Process `pid` is blocked in poll() with a time-out of `millis` (as
+// /proc/<pid>/syscall shows it: the call's number, then its arguments).
+bool BlockedInPoll(pid_t pid, int millis) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number, fds, count, timeout;
+  if (!(in >> number >> fds >> count >> timeout)) return false;
+#ifdef SYS_poll
+  return number == std::to_string(SYS_poll) && std::strtol(timeout.c_str(), nullptr, 16) == millis;
+#else
+  // Only ppoll(): its time-out lies behind a pointer; any poll counts.
+  (void)millis;
+  return number == std::to_string(SYS_ppoll);
+#endif
+}
+
+int Pending(int fd, unsigned long request) {
+  int n = 0;
+  return ioctl(fd, request, &n) == 0 ? n : -1;
+}
+
+// Reads what the terminal's master end has for us now, without waiting;
+// true when anything came. A read (unlike FIONREAD) first takes in bytes
+// the other end wrote that the terminal has not handed on yet.
+bool ReadPending(int master, std::string& got) {
+  const int flags = fcntl(master, F_GETFL);
+  fcntl(master, F_SETFL, flags | O_NONBLOCK);
+  bool any = false;
+  char buf[4096];
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) {
+    got.append(buf, static_cast<std::size_t>(n));
+    any = true;
+  }
+  fcntl(master, F_SETFL, flags);
+  return any;
+}
+
 }  // namespace
+
+long SleepCount(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  const std::string field = "voluntary_ctxt_switches:";
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, field.size(), field) == 0) return std::strtol(line.c_str() + field.size(), nullptr, 10);
+  }
+  return -1;
+}
+
+bool ReadUntilWaitingForKey(int master, int slave_fd, pid_t pid, std::string& got, double timeout,
+                            long sleeps_before, int key_wait_ms) {
+  const double end = Now() + timeout;
+  for (;;) {
+    // In this order: a program seen in its key wait with nothing typed left
+    // has drawn all it will before the next key, so once its output has been
+    // read there is nothing more to come.
+    if (SleepCount(pid) > sleeps_before && BlockedInPoll(pid, key_wait_ms) &&
+        Pending(slave_fd, TIOCINQ) == 0 && !ReadPending(master, got)) {
+      return true;
+    }
+    if (Now() >= end) return false;
+    if (!ReadSome(master, got, 10)) return false;
+  }
+}
 
 Pty::Pty() {
   winsize size{};

@@ -94,6 +94,21 @@ bool AwaitLineData(platform::Line& line, double timeout = 5.0);
 // with them.
 std::string ReadBytes(int fd, std::size_t n, double timeout = 5.0);
 
+// A full-screen program on a terminal (LT_SETUP, LT_EDIT: the keyboard loop
+// waits in poll() for at most `key_wait_ms`, curses waits for the rest of an
+// escape sequence with a shorter poll, pauses sleep without polling) waits
+// for its next key: process `pid` is blocked in that poll, every byte typed
+// on `slave_fd` has been taken, and what it drew has been read from `master`
+// into `got`; after keys were typed, also that it has gone to sleep since
+// (its count of sleeps passed `sleeps_before`, taken with SleepCount before
+// the keys were sent: the terminal hands typed bytes on a moment later).
+// False after `timeout` seconds. The test then knows that keys it sends next
+// are a new read, and an Esc has been taken alone.
+bool ReadUntilWaitingForKey(int master, int slave_fd, pid_t pid, std::string& got, double timeout,
+                            long sleeps_before = -1, int key_wait_ms = 1000);
+// How often process `pid` has gone to sleep so far; -1 when unknown.
+long SleepCount(pid_t pid);
+
 // The screen of an ANSI terminal that received `bytes`.
 platform::TextScreen CallerScreen(const std::string& bytes);
 
