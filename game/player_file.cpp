@@ -66,6 +66,36 @@ std::uint64_t Offset(int record_number) {
   return static_cast<std::uint64_t>(record_number - 1) * kPlayerRecordSize;
 }
 
+// Stores what the start of a visit changes in the record found (a new
+// caller's record appended, or the first visit of a new date), in `file`.
+void StoreArrival(File& file, Lookup& found, const std::string& user_name,
+                  const std::string& today, const std::string& path) {
+  if (found.number == 0) {
+    if (found.count >= kMaxRecords) {
+      throw platform::BasicError(kOverflow, path + ": player file full (32767 callers)");
+    }
+    PlayerRecord r;
+    r.PlayerName = user_name.substr(0, kPlayerNameSize);
+    r.PlayerName.resize(kPlayerNameSize, ' ');
+    r.MonthScore = 0;
+    r.DaysPlayed = 0;
+    r.PerfectGames = 0;
+    r.ExtraGamesToday = 0;
+    r.LastPlayed = today;
+    r.PlayMap = std::string(31, 'O');
+    found.number = found.count + 1;
+    found.record = r;
+    // Record n + 1 begins at n * 81: a partial record left at the end is
+    // overwritten, never kept beside the new one.
+    file.WriteAt(Offset(found.number), EncodePlayerRecord(r));
+  } else if (found.record.LastPlayed != today) {
+    // First visit of a new date.
+    found.record.ExtraGamesToday = 0;
+    found.record.LastPlayed = today;
+    file.WriteAt(Offset(found.number), EncodePlayerRecord(found.record));
+  }
+}
+
 }  // namespace
 
 void Game::FindPlayer() {
@@ -79,60 +109,43 @@ void Game::FindPlayer() {
 
   Lookup found;
   bool today_marked = false;
+  // The first look, under the read lock. A caller not found is appended under
+  // the write lock, after looking again: another node may have added callers
+  // (this one among them) since the first look. Only the records added since
+  // are read again, unless the file was replaced (a roll-over) or cut
+  // meanwhile; and while the write lock is refused (other nodes reading),
+  // only that lock is tried again, not the whole first look.
+  std::string first_file;
+  int seen = 0;
   door.RetryShared([&] {
     File file = File::Open(path, OpenMode::kReadWrite, multi ? Share::kRead : Share::kNone);
     found = Find(file, key);
-    if (found.number == 0 && multi) {
-      // Append under the write lock, after looking again: another node may
-      // have added callers (this one among them) since the first look. Only
-      // the records added since are read again, unless the file was replaced
-      // (a roll-over) or cut meanwhile.
-      const std::string first_file = file.Identity();
-      const int seen = found.count;
-      file.Close();
-      file = File::Open(path, OpenMode::kReadWrite, Share::kWrite);
+    first_file = file.Identity();
+    seen = found.count;
+    if (found.number != 0 || !multi) StoreArrival(file, found, door.UserName, today, path);
+    file.Close();
+  });
+  if (found.number == 0 && multi) {
+    door.RetryShared([&] {
+      File file = File::Open(path, OpenMode::kReadWrite, Share::kWrite);
       const bool same = file.Identity() == first_file &&
                         file.Size() >= static_cast<std::uint64_t>(seen) * kPlayerRecordSize;
       found = Find(file, key, same ? seen + 1 : 1);
+      StoreArrival(file, found, door.UserName, today, path);
+      file.Close();
+    });
+  }
+  // Today, unless played already (or ahead on an earlier date), is taken
+  // here but stored only once its puzzle has loaded (PlayBoard): a quote
+  // file that fails to load does not cost the caller the day.
+  if (Today >= 1 && Today <= 31) {
+    char& mark = found.record.PlayMap[static_cast<std::size_t>(Today - 1)];
+    if (mark != 'X') {
+      found.record.DaysPlayed = static_cast<std::int16_t>(found.record.DaysPlayed + 1);
+      mark = 'X';
+      today_marked = true;
     }
-    today_marked = false;
-    if (found.number == 0) {
-      if (found.count >= kMaxRecords) {
-        throw platform::BasicError(kOverflow, path + ": player file full (32767 callers)");
-      }
-      PlayerRecord r;
-      r.PlayerName = door.UserName.substr(0, kPlayerNameSize);
-      r.PlayerName.resize(kPlayerNameSize, ' ');
-      r.MonthScore = 0;
-      r.DaysPlayed = 0;
-      r.PerfectGames = 0;
-      r.ExtraGamesToday = 0;
-      r.LastPlayed = today;
-      r.PlayMap = std::string(31, 'O');
-      found.number = found.count + 1;
-      found.record = r;
-      // Record n + 1 begins at n * 81: a partial record left at the end is
-      // overwritten, never kept beside the new one.
-      file.WriteAt(Offset(found.number), EncodePlayerRecord(r));
-    } else if (found.record.LastPlayed != today) {
-      // First visit of a new date.
-      found.record.ExtraGamesToday = 0;
-      found.record.LastPlayed = today;
-      file.WriteAt(Offset(found.number), EncodePlayerRecord(found.record));
-    }
-    // Today, unless played already (or ahead on an earlier date), is taken
-    // here but stored only once its puzzle has loaded (PlayBoard): a quote
-    // file that fails to load does not cost the caller the day.
-    if (Today >= 1 && Today <= 31) {
-      char& mark = found.record.PlayMap[static_cast<std::size_t>(Today - 1)];
-      if (mark != 'X') {
-        found.record.DaysPlayed = static_cast<std::int16_t>(found.record.DaysPlayed + 1);
-        mark = 'X';
-        today_marked = true;
-      }
-    }
-    file.Close();
-  });
+  }
 
   Player = found.record;
   RecordNumber = found.number;
