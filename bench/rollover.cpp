@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
   lt::game::Game game(t.door);
   t.door.hooks = &t.game;
   t.LocalRun();
-  t.door.MultiNode = -1;
-  t.door.AnsiBulletinFile = "BULL.ANS";
-  t.door.PlainBulletinFile = "BULL.ASC";
+  t.door.Config.MultiNode = true;
+  t.door.Config.AnsiBulletinFile = "BULL.ANS";
+  t.door.Config.PlainBulletinFile = "BULL.ASC";
 
   // Ranking as the score board and the bulletins do it: one read, one sort.
   Write("LETRTIDE.DAT", players);

@@ -68,7 +68,7 @@ void DoorKit::DisplayAnsAsc() {
 
   // The whole file but its last byte, which is never shown.
   std::string text;
-  const platform::Share share = MultiNode != 0 ? platform::Share::kRead : platform::Share::kNone;
+  const platform::Share share = Config.MultiNode ? platform::Share::kRead : platform::Share::kNone;
   RetryShared([&] {
     const platform::File file = platform::File::Open(path, platform::OpenMode::kRead, share);
     const std::uint64_t size = file.Size();

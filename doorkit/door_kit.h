@@ -57,6 +57,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/config_file.h"
 #include "common/node_table.h"
 #include "common/screen_text.h"
 #include "doorkit/exit_reason.h"
@@ -107,18 +108,9 @@ class DoorKit {
   std::string NoticeText;  // the maker's one-line notice (token COPYRIGHT)
 
   // ----------------------------------------------------------- configuration
-  // LETRTIDE.CFG lines 1..11 as the door treats them, and the node table.
-  std::string BbsName;
-  std::string SysopName;
-  int MultiNode = 0;  // -1: several nodes share the files
-  std::string LogOption;
-  std::string BbsType;
-  std::string DropFileName;
-  std::string PlainBulletinFile;
-  std::string AnsiBulletinFile;
-  std::string Comment;
-  std::string NodeVariable;
-  std::string NodeTableDir;
+  // LETRTIDE.CFG lines 1..11 as the door treats them (common/config_file.h:
+  // BbsName, SysopName, MultiNode, LogOption ...), and the node table.
+  common::DoorConfig Config;
   std::string ConfigFileName;
   common::NodeRecord NodeRecord;
 

@@ -62,7 +62,7 @@ void ErrorRoutine(DoorKit& door, int code) {
   const std::string last_procedure = door.LastProcedure;
   // A lock that stayed taken through all its retries: the report, whatever
   // the stage.
-  if (code == platform::error_code::kPermissionDenied && door.MultiNode != 0 &&
+  if (code == platform::error_code::kPermissionDenied && door.Config.MultiNode &&
       door.ShareRetries > kMaxShareRetries) {
     FailureReport(door, code);
   }
@@ -95,7 +95,8 @@ std::string ErrorFileHeading(DoorKit& door, const std::string& kind) {
 
 void AppendErrorFile(DoorKit& door, const std::string& entry) {
   const std::string path = door.BaseName + ".ERR";
-  const platform::Share share = door.MultiNode != 0 ? platform::Share::kRead : platform::Share::kNone;
+  const platform::Share share =
+      door.Config.MultiNode ? platform::Share::kRead : platform::Share::kNone;
   door.RetryShared([&] {
     platform::File file = platform::File::Open(path, platform::OpenMode::kAppend, share);
     file.Append(entry);

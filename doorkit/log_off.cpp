@@ -29,13 +29,13 @@ std::string ReasonText(int reason) {
 
 void DoorKit::UserLogOff(int reason) {
   LastProcedure = "UserLogOff";
-  if (common::UpperCase(LogOption) != "LOG") return;
+  if (!Config.LogWanted()) return;
   const std::string entry = std::string(58, '=') + "\r\n" + LogInLine + "\r\n" + "OUT: " +
                             platform::TimeHhMm(machine.clock.Seconds()) + " " + ReasonText(reason) +
                             "\r\n";
   const std::string path = BaseName + ".LOG";
   // Multi-node: other nodes are kept from writing while the entry goes in.
-  const platform::Share share = MultiNode != 0 ? platform::Share::kWrite : platform::Share::kNone;
+  const platform::Share share = Config.MultiNode ? platform::Share::kWrite : platform::Share::kNone;
   RetryShared([&] {
     platform::File log = platform::File::Open(path, platform::OpenMode::kAppend, share);
     log.Append(entry);

@@ -134,18 +134,7 @@ void DoorKit::ParaInitialize() {
                                ConfigFileName + ": only " + std::to_string(lines.size()) + " of " +
                                    std::to_string(common::kConfigLines) + " lines");
   }
-  const common::DoorConfig config = common::ParseDoorConfig(lines);
-  BbsName = config.BbsName;
-  SysopName = config.SysopName;
-  MultiNode = config.MultiNode ? -1 : 0;
-  LogOption = config.LogOption;
-  BbsType = config.BbsType;
-  DropFileName = config.DropFileName;
-  PlainBulletinFile = config.PlainBulletinFile;
-  AnsiBulletinFile = config.AnsiBulletinFile;
-  Comment = config.Comment;
-  NodeVariable = config.NodeVariable;
-  NodeTableDir = config.NodeTableDir;
+  Config = common::ParseDoorConfig(lines);
 
   if (command.Holds("SETUP")) {
     LocalMode = -1;
@@ -175,8 +164,8 @@ void DoorKit::ParaInitialize() {
     }
     NodeNumber = common::TrimBlanks(command.node);
   } else {
-    if (!NodeVariable.empty()) {
-      const char* value = std::getenv(NodeVariable.c_str());
+    if (!Config.NodeVariable.empty()) {
+      const char* value = std::getenv(Config.NodeVariable.c_str());
       NodeNumber = value != nullptr ? value : "";
     }
     NodeNumber = common::TrimBlanks(NodeNumber);
@@ -186,14 +175,14 @@ void DoorKit::ParaInitialize() {
     }
   }
 
-  const platform::Share share = MultiNode != 0 ? platform::Share::kRead : platform::Share::kNone;
+  const platform::Share share = Config.MultiNode ? platform::Share::kRead : platform::Share::kNone;
   const auto read_node_record = [&] {
-    const std::string table = NodeTableDir + common::kNodeTableName;
+    const std::string table = Config.NodeTableDir + common::kNodeTableName;
     const long record = common::NodeRecordNumber(NodeNumber);
     StartUpProblem =
         record < 1
             ? "the node number " + Quoted(NodeNumber) + " from the environment variable " +
-                  NodeVariable + " (" + ConfigFileName +
+                  Config.NodeVariable + " (" + ConfigFileName +
                   " line 10) is not a node number: the board must set it to the node, 1 to " +
                   std::to_string(common::kNewNodeTableRecords)
             : "the node table " + table + " could not be read or made (" + ConfigFileName +
@@ -202,12 +191,12 @@ void DoorKit::ParaInitialize() {
     RetryShared([&] { NodeRecord = common::ReadNodeRecord(table, record, share); });
   };
   read_node_record();
-  DropLayout layout = DropLayoutOf(DropFileName);
+  DropLayout layout = DropLayoutOf(Config.DropFileName);
   if (command.drop_file_given) {
     DropFilePath = command.drop_file;
     layout = DropLayoutOfFile(DropFilePath);
   } else {
-    DropFilePath = common::DropFilePath(NodeRecord, DropFileName);
+    DropFilePath = common::DropFilePath(NodeRecord, Config.DropFileName);
   }
   const std::string drop_file = Quoted(DropFilePath);
   const std::string drop_source =
@@ -228,9 +217,9 @@ void DoorKit::ParaInitialize() {
   if (command.Holds("TELNET")) TelnetWord = true;
 
   if (LocalMode == -1) {
-    UserName = alias ? "SYSOP" : common::UpperCase(SysopName);
+    UserName = alias ? "SYSOP" : common::UpperCase(Config.SysopName);
     ConnectSpeed = "Local";
-    BbsName = common::TrimBlanks(BbsName);
+    Config.BbsName = common::TrimBlanks(Config.BbsName);
     int minutes = kLocalMinutes;
     SetTimes(minutes);
     return;
@@ -258,9 +247,10 @@ void DoorKit::ParaInitialize() {
     StartUpProblem = command.drop_file_given
                          ? "the drop file " + drop_file +
                                " named with -D is of no kind the door knows by its name: the "
-                               "board must name it " + std::string(kKnownDropFiles)
-                         : "the drop file name " + Quoted(DropFileName) + " (" + ConfigFileName +
-                               " line 6) is of no kind the door knows: use " +
+                               "board must name it " +
+                               std::string(kKnownDropFiles)
+                         : "the drop file name " + Quoted(Config.DropFileName) + " (" +
+                               ConfigFileName + " line 6) is of no kind the door knows: use " +
                                std::string(kKnownDropFiles) + " (" + ProgramPrefix + "_SETUP)";
     throw platform::BasicError(platform::error_code::kDoorOwn, "unknown drop file " + DropFilePath);
   }
@@ -271,7 +261,7 @@ void DoorKit::ParaInitialize() {
       NodeNumber = field;
       ErrorStage = 2;
       read_node_record();
-    } else if (MultiNode != 0) {
+    } else if (Config.MultiNode) {
       NodeFromNowhere();
     }
   }

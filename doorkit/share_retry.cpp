@@ -15,7 +15,7 @@ void DoorKit::RetryShared(const std::function<void()>& operation) {
       ShareRetries = 0;
       return;
     } catch (const platform::BasicError& e) {
-      if (e.code() != platform::error_code::kPermissionDenied || MultiNode == 0) throw;
+      if (e.code() != platform::error_code::kPermissionDenied || !Config.MultiNode) throw;
       machine.waiter.Sleep(kShareRetryStep);
       ++ShareRetries;
       if (ShareRetries > kMaxShareRetries) throw;

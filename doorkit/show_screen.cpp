@@ -17,13 +17,17 @@ std::string DoorKit::ScreenTokenValue(common::ScreenToken token) const {
     case ScreenToken::kGameName: return GameTitle;
     case ScreenToken::kVersion: return "Version " + GameVersion;
     case ScreenToken::kCopyright: return NoticeText;
-    case ScreenToken::kBbsType: return BbsType;
-    case ScreenToken::kComment: return Comment;
+    case ScreenToken::kBbsType:
+      return Config.BbsType;
+    case ScreenToken::kComment:
+      return Config.Comment;
     case ScreenToken::kAdj: return std::to_string(MinutesToMidnight);
     case ScreenToken::kConfigSysop:
-    case ScreenToken::kSysop: return SysopName;
+    case ScreenToken::kSysop:
+      return Config.SysopName;
     case ScreenToken::kConfigBbs:
-    case ScreenToken::kBbs: return BbsName;
+    case ScreenToken::kBbs:
+      return Config.BbsName;
     case ScreenToken::kFn: return BaseName;
   }
   return {};
@@ -35,7 +39,7 @@ void DoorKit::ShowScreen(int n, int clear) {
 
   std::string text;
   const std::string path = BaseName + ".SLB";
-  const platform::Share share = MultiNode != 0 ? platform::Share::kRead : platform::Share::kNone;
+  const platform::Share share = Config.MultiNode ? platform::Share::kRead : platform::Share::kNone;
   RetryShared([&] { text = common::ReadScreenText(path, n, share); });
 
   // Ordinary bytes collect in OutText and go out in runs, one for each stretch

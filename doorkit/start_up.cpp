@@ -119,7 +119,7 @@ void DoorKit::StartUp() {
   if (NodeKnown) NodeKnown();
 
   if (LocalMode == -1) DisplayMode = LocalDisplay;
-  if (MultiNode == 0) MinutesToMidnight = 0;
+  if (!Config.MultiNode) MinutesToMidnight = 0;
 
   if (LocalMode == 0) DetectTerminal();
 

@@ -46,7 +46,7 @@ void DoorKit::SetTimes(int& minutes) {
   const double clock = Now();
   SecondsLeft = allowance * 60 - kMargin;
   const int to_midnight = RoundInt(kSecondsPerDay - clock - kMargin);
-  if (to_midnight < SecondsLeft && MultiNode != 0) {
+  if (to_midnight < SecondsLeft && Config.MultiNode) {
     // A multi-node visit never runs past midnight.
     MinutesToMidnight = RoundInt(to_midnight / 60.0);
     SecondsLeft = to_midnight;
@@ -61,7 +61,7 @@ void DoorKit::SetTimes(int& minutes) {
 void DoorKit::CheckTime(int force, int no_warning) {
   platform::TextScreen& screen = machine.screen;
   int now = RoundInt(Now());
-  if (MultiNode == 0 && now < VisitStart) now += kSecondsPerDay;  // past midnight
+  if (!Config.MultiNode && now < VisitStart) now += kSecondsPerDay;  // past midnight
   SecondsLeft = VisitEnd - now;
   MinutesLeft = FloorDiv(SecondsLeft, 60);
   if (force == 0 && MinutesLeft == ShownMinutes) return;
@@ -116,7 +116,7 @@ void DoorKit::CheckTime(int force, int no_warning) {
 void DoorKit::IncreaseTime() {
   LastProcedure = "IncreaseTime";
   const double clock = Now();
-  const int limit = RoundInt(kSecondsPerDay - clock - (MultiNode != 0 ? kMargin : 0));
+  const int limit = RoundInt(kSecondsPerDay - clock - (Config.MultiNode ? kMargin : 0));
   if (SecondsLeft < limit && SecondsLeft < kIncreaseLimit) {
     ++MinutesLeft;
     SecondsLeft += kStep;

@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   t.door.hooks = &t.game;
   t.LocalRun();
   t.clock.SetDate(date);
-  t.door.MultiNode = multi ? -1 : 0;
+  t.door.Config.MultiNode = multi;
   lt::game::Game g{t.door};
 
   const ChampionRecord fill = lt::game::NewChampionRecord(date, t.door.DayNumber(), today);

@@ -71,10 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lt::fuzz::PutFile("LETRTIDE.SLB", lt::common::BuildLibrary({{1, "FUZZ", std::string(text)}}));
 
   lt::test::TestDoor t;
-  t.door.BbsName = "Fuzz Board";
-  t.door.SysopName = "Sys Op";
-  t.door.BbsType = "Generic";
-  t.door.Comment = "A comment";
+  t.door.Config.BbsName = "Fuzz Board";
+  t.door.Config.SysopName = "Sys Op";
+  t.door.Config.BbsType = "Generic";
+  t.door.Config.Comment = "A comment";
   t.door.GameVersion = "1.0";
   try {
     t.door.ShowScreen(1, 1);

@@ -59,8 +59,8 @@ struct Bulletins {
 
 void Game::WriteBulletins() {
   door.LastProcedure = "WriteBulletins";
-  if (door.AnsiBulletinFile.empty() || door.PlainBulletinFile.empty()) return;
-  const bool multi = door.MultiNode != 0;
+  if (door.Config.AnsiBulletinFile.empty() || door.Config.PlainBulletinFile.empty()) return;
+  const bool multi = door.Config.MultiNode;
 
   // The champions as the file has them now.
   const std::string chp = FileName(".CHP");
@@ -124,8 +124,8 @@ void Game::WriteBulletins() {
   // Dollar$ and DaySymbol% above named themselves.
   door.LastProcedure = "WriteBulletins";
   door.RetryShared([&] {
-    platform::WriteFileAtomicOrInPlace(door.AnsiBulletinFile, b.ansi);
-    platform::WriteFileAtomicOrInPlace(door.PlainBulletinFile, b.plain);
+    platform::WriteFileAtomicOrInPlace(door.Config.AnsiBulletinFile, b.ansi);
+    platform::WriteFileAtomicOrInPlace(door.Config.PlainBulletinFile, b.plain);
   });
 }
 

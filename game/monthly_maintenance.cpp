@@ -116,7 +116,7 @@ void Game::FinishRollOver() {
   const std::string chp = FileName(".CHP");
   const std::string dat = FileName(".DAT");
   const std::string jnl = FileName(".JNL");
-  const Share exclusive = door.MultiNode != 0 ? Share::kWrite : Share::kNone;
+  const Share exclusive = door.Config.MultiNode ? Share::kWrite : Share::kNone;
   const ChampionRecord fresh =
       NewChampionRecord(door.machine.clock.Date(), door.DayNumber(), Today);
   door.LastProcedure = "DailyCheck";
@@ -158,7 +158,7 @@ void Game::RollOver(const std::string& date) {
   const std::string dat = FileName(".DAT");
   const std::string old = FileName(".OLD");
   const std::string jnl = FileName(".JNL");
-  const Share exclusive = door.MultiNode != 0 ? Share::kWrite : Share::kNone;
+  const Share exclusive = door.Config.MultiNode ? Share::kWrite : Share::kNone;
   const ChampionRecord fresh = NewChampionRecord(date, door.DayNumber(), Today);
 
   door.PrintAt("", 1, 1, 16, 0, 0);
@@ -204,7 +204,7 @@ void Game::RollOver(const std::string& date) {
 void Game::DailyCheck() {
   const std::string date = door.machine.clock.Date();
   Today = PlayDay = common::IntegerValue(date.substr(3, 2));
-  const bool multi = door.MultiNode != 0;
+  const bool multi = door.Config.MultiNode;
   const Share exclusive = multi ? Share::kWrite : Share::kNone;
   const std::string chp = FileName(".CHP");
   const std::string dat = FileName(".DAT");
@@ -286,7 +286,7 @@ void Game::DailyCheck() {
 
 void Game::CheckTopScore() {
   const std::string chp = FileName(".CHP");
-  const Share share = door.MultiNode != 0 ? Share::kWrite : Share::kNone;
+  const Share share = door.Config.MultiNode ? Share::kWrite : Share::kNone;
   const ChampionRecord fresh =
       NewChampionRecord(door.machine.clock.Date(), door.DayNumber(), Today);
   door.LastProcedure = "CheckTopScore";

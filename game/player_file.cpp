@@ -102,7 +102,7 @@ void Game::FindPlayer() {
   door.LastProcedure = "FindPlayer";
   const std::string path = FileName(".DAT");
   const std::string today = door.machine.clock.Date();
-  const bool multi = door.MultiNode != 0;
+  const bool multi = door.Config.MultiNode;
   // The first 30 characters of the caller's name; trailing blanks go too, as
   // the stored name is compared without them (a cut may end in a blank).
   const std::string key = NameKey(std::string_view(door.UserName).substr(0, kPlayerNameSize));
@@ -170,7 +170,7 @@ void Game::SavePlayer() {
   if (RecordNumber < 1) return;
   door.LastProcedure = "SavePlayer";
   const std::string path = FileName(".DAT");
-  const bool multi = door.MultiNode != 0;
+  const bool multi = door.Config.MultiNode;
   const std::string bytes = EncodePlayerRecord(Player);
   const std::string key = NameKey(Player.PlayerName);
   door.RetryShared([&] {

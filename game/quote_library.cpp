@@ -23,7 +23,7 @@ using common::ShuffleQuoteFile;
 void Game::LoadDayPuzzle() {
   door.LastProcedure = "LoadDayPuzzle";
   const platform::Share share =
-      door.MultiNode != 0 ? platform::Share::kRead : platform::Share::kNone;
+      door.Config.MultiNode ? platform::Share::kRead : platform::Share::kNone;
   const std::string path = FileName(".QTS");
   // A day beyond the last record (a library shorter than the month) is error
   // 62 from the read and goes to the error trap like any other file failure.

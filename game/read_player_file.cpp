@@ -9,7 +9,7 @@ namespace lt::game {
 
 std::string ReadPlayerFile(doorkit::DoorKit& door, const std::string& path) {
   using platform::Share;
-  const Share share = door.MultiNode != 0 ? Share::kRead : Share::kNone;
+  const Share share = door.Config.MultiNode ? Share::kRead : Share::kNone;
   std::string bytes;
   door.RetryShared([&] {
     bytes.clear();

@@ -94,7 +94,8 @@ void Game::Run() {
 }
 
 void Game::ReadGameSettings() {
-  const platform::Share share = door.MultiNode ? platform::Share::kRead : platform::Share::kNone;
+  const platform::Share share =
+      door.Config.MultiNode ? platform::Share::kRead : platform::Share::kNone;
   std::vector<std::string> lines;
   // Still before the game: a configuration that cannot be read, or one made
   // short since start-up read it, is a visit that could not start.
@@ -340,9 +341,9 @@ void Game::ExitGame() {
     SavePlayer();
   }
   Say(door, 3, 1, 14, 0, "Closing the ");
-  Say(door, -1, -1, 12, -1, door.BbsType);
+  Say(door, -1, -1, 12, -1, door.Config.BbsType);
   Say(door, -1, -1, 14, -1, " Door and Returning to ");
-  Say(door, -1, -1, 15, -1, door.BbsName);
+  Say(door, -1, -1, 15, -1, door.Config.BbsName);
   Say(door, -1, -1, 14, -1, "...");
   Say(door, 5, 1, 7, -1, "Please Wait...", 1);
   int reason = door.ExitReason;

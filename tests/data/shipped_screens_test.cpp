@@ -83,10 +83,10 @@ DoorDrawing DrawDoorScreen(int n, bool clear) {
   test::TestDoor t;
   t.door.GameVersion = "4.2";
   t.door.NoticeText = "A notice of one line";
-  t.door.BbsName = "The Harbour Light";
-  t.door.SysopName = "Morgan Example";
-  t.door.BbsType = "Generic";
-  t.door.Comment = "Welcome aboard";
+  t.door.Config.BbsName = "The Harbour Light";
+  t.door.Config.SysopName = "Morgan Example";
+  t.door.Config.BbsType = "Generic";
+  t.door.Config.Comment = "Welcome aboard";
   t.door.MinutesToMidnight = 30;
   t.screen.Fill(1, 1, TextScreen::kRows, TextScreen::kCols, kUntouched);
   t.door.ShowScreen(n, clear ? 1 : 0);

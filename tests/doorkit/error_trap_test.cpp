@@ -117,7 +117,7 @@ TEST(ErrorTrap, PermissionDeniedRetriesOnlyInMultiNodeOperation) {
     test::ScopedTempDir dir;
     test::WriteScreenLibrary();
     test::TestDoor t;
-    t.door.MultiNode = multi_node;
+    t.door.Config.MultiNode = multi_node != 0;
     int attempts = 0;
     RunWithErrorTrap(t.door, [&] {
       t.door.ErrorStage = 2;

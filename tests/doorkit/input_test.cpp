@@ -291,7 +291,7 @@ TEST(Input, F10ForcesTheCallerOffWithoutTheGamesClosingRoutine) {
   for (const std::string& key : {test::keys::kF10, test::keys::kCtrlF7}) {
     test::ScopedTempDir dir;
     test::TestDoor t;
-    t.door.LogOption = "log";
+    t.door.Config.LogOption = "log";
     t.door.LogInLine = "IN: JOHN DOE 09:58 03-15-2026 2400 Color";
     t.keyboard.Press(key, 1);
     EXPECT_TRUE(t.Ends([&] { t.door.GetKey(0); }));

@@ -39,7 +39,7 @@ TEST(LogOff, ThreeLinesPerVisitWithTheReasonText) {
   std::string expected = "earlier\r\n";
   for (const Case& c : cases) {
     test::TestDoor t;
-    t.door.LogOption = "LOG";
+    t.door.Config.LogOption = "LOG";
     t.door.LogInLine = kIn;
     t.door.UserLogOff(c.reason);
     EXPECT_EQ(t.door.LastProcedure, "UserLogOff");
@@ -52,13 +52,13 @@ TEST(LogOff, OnlyWhenTheOptionReadsLog) {
   for (const char* option : {"NOLOG", "", "LOGS", " LOG"}) {
     test::ScopedTempDir dir;
     test::TestDoor t;
-    t.door.LogOption = option;
+    t.door.Config.LogOption = option;
     t.door.UserLogOff(4);
     EXPECT_FALSE(test::Exists("LETRTIDE.LOG")) << option;
   }
   test::ScopedTempDir dir;
   test::TestDoor t;
-  t.door.LogOption = "Log";
+  t.door.Config.LogOption = "Log";
   t.door.UserLogOff(4);
   EXPECT_TRUE(test::Exists("LETRTIDE.LOG"));
 }
@@ -66,8 +66,8 @@ TEST(LogOff, OnlyWhenTheOptionReadsLog) {
 TEST(LogOff, MultiNodeWaitsForAnotherNodesLockAndGivesUpAfter25Seconds) {
   test::ScopedTempDir dir;
   test::TestDoor t;
-  t.door.LogOption = "LOG";
-  t.door.MultiNode = -1;
+  t.door.Config.LogOption = "LOG";
+  t.door.Config.MultiNode = true;
   {
     platform::File other = platform::File::Open("LETRTIDE.LOG", platform::OpenMode::kAppend,
                                                 platform::Share::kWrite);
@@ -97,7 +97,7 @@ TEST(LogOff, SingleNodeDoesNotRetry) {
   }),
                platform::BasicError);
   EXPECT_EQ(calls, 1);
-  t.door.MultiNode = -1;
+  t.door.Config.MultiNode = true;
   calls = 0;
   t.door.RetryShared([&] {
     if (++calls < 3) throw platform::BasicError(platform::error_code::kPermissionDenied);
@@ -138,7 +138,7 @@ TEST(LogOff, ExitGameWithoutAGameLogsAndCloses) {
   machine = &t.machine;
   DoorKit bare(*machine, nullptr);
   bare.BaseName = "LETRTIDE";
-  bare.LogOption = "LOG";
+  bare.Config.LogOption = "LOG";
   bare.PortOpen = -1;
   bare.ExitReason = 7;
   EXPECT_TRUE(t.Ends([&] { bare.ExitGame(); }));
@@ -149,7 +149,7 @@ TEST(LogOff, ExitGameWithoutAGameLogsAndCloses) {
 TEST(LogOff, ForceUserOffTellsTheCallerLogsAndCloses) {
   test::ScopedTempDir dir;
   test::TestDoor t;
-  t.door.LogOption = "LOG";
+  t.door.Config.LogOption = "LOG";
   t.door.LogInLine = kIn;
   EXPECT_TRUE(t.Ends([&] { t.door.ForceUserOff(); }));
   EXPECT_NE(t.line.Sent().find("\x1B[12;24H* "), std::string::npos);

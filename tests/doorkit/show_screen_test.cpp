@@ -22,10 +22,10 @@ class ShowScreenTest : public ::testing::Test {
     t.door.GameTitle = "Lettertide";
     t.door.GameVersion = "v4.2\xAB A";
     t.door.NoticeText = "(c) the makers";
-    t.door.BbsType = "Wildcat";
-    t.door.Comment = "Have fun";
-    t.door.SysopName = "Jane Smit";  // nine letters
-    t.door.BbsName = "The Board";
+    t.door.Config.BbsType = "Wildcat";
+    t.door.Config.Comment = "Have fun";
+    t.door.Config.SysopName = "Jane Smit";  // nine letters
+    t.door.Config.BbsName = "The Board";
     t.door.MinutesToMidnight = 30;
   }
   // Shows `text` as screen 5 and returns what the local screen shows of row 1.

@@ -33,7 +33,7 @@ TEST(TimeAccounting, SetTimes) {
   for (const Case& c : cases) {
     test::TestDoor t;
     t.clock.Set(c.clock);
-    t.door.MultiNode = c.multi_node;
+    t.door.Config.MultiNode = c.multi_node != 0;
     int minutes = c.minutes;
     t.door.SetTimes(minutes);
     EXPECT_EQ(t.door.SecondsLeft, c.seconds_left) << c.clock << " " << c.minutes;
@@ -187,7 +187,7 @@ TEST(TimeAccounting, SysopMinutes) {
     test::TestDoor t;
     t.clock.Set(c.clock);
     t.door.VisitStart = static_cast<int>(c.clock);
-    t.door.MultiNode = c.multi_node;
+    t.door.Config.MultiNode = c.multi_node != 0;
     t.door.VisitEnd = static_cast<int>(c.clock) + c.seconds_left;
     t.door.SecondsLeft = c.seconds_left;
     t.door.LastKeyTime = 0;

@@ -60,8 +60,8 @@ struct Writer {
   Game g{t.door};
   Writer() {
     t.door.hooks = &t.game;
-    t.door.AnsiBulletinFile = "BULL.ANS";
-    t.door.PlainBulletinFile = "BULL.ASC";
+    t.door.Config.AnsiBulletinFile = "BULL.ANS";
+    t.door.Config.PlainBulletinFile = "BULL.ASC";
   }
 };
 
@@ -113,7 +113,7 @@ TEST(BulletinsTest, EmptyPathWritesNothing) {
     test::ScopedTempDir dir;
     WriteMonth(3, "Nobody", 0, "", 0);
     Writer w;
-    (ansi_empty ? w.t.door.AnsiBulletinFile : w.t.door.PlainBulletinFile).clear();
+    (ansi_empty ? w.t.door.Config.AnsiBulletinFile : w.t.door.Config.PlainBulletinFile).clear();
     w.g.WriteBulletins();
     EXPECT_FALSE(test::Exists("BULL.ANS"));
     EXPECT_FALSE(test::Exists("BULL.ASC"));
@@ -126,7 +126,7 @@ TEST(BulletinsTest, ReplacesOldFilesAndTakesDosPaths) {
   WriteBytes("bull/OLD.ASC", std::string(5000, 'x'));
   WriteMonth(0, "Nobody", 0, "", 0);
   Writer w;
-  w.t.door.PlainBulletinFile = "bull\\OLD.ASC";
+  w.t.door.Config.PlainBulletinFile = "bull\\OLD.ASC";
   w.g.WriteBulletins();
   EXPECT_EQ(ReadBytes("bull/OLD.ASC"), Fixture("BULLETIN0.ASC"));
 }

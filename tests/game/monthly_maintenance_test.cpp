@@ -68,7 +68,7 @@ struct Node {
     t.door.hooks = &t.game;
     t.LocalRun();
     t.clock.SetDate(date);
-    t.door.MultiNode = multi ? -1 : 0;
+    t.door.Config.MultiNode = multi;
   }
   ChampionRecord FileChampion() const { return DecodeChampionRecord(ReadBytes("LETRTIDE.CHP")); }
 };

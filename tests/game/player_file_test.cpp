@@ -364,7 +364,7 @@ TEST(PlayerFileTest, EightNodesAddCallersAtOnce) {
         test::FakeGameHooks hooks;
         doorkit::DoorKit door(machine, &hooks);
         door.BaseName = "LETRTIDE";
-        door.MultiNode = -1;
+        door.Config.MultiNode = true;
         door.LocalMode = -1;
         Game game(door);
         door.hooks = &hooks;

@@ -119,7 +119,7 @@ TEST_F(QuoteLibraryTest, ARecordTheBoardCannotPlayIsReportedNotPlayed) {
 
 TEST_F(QuoteLibraryTest, AnotherNodesLockIsWaitedForInMultiNodeOperation) {
   WriteNumbered(31);
-  t.door.MultiNode = -1;
+  t.door.Config.MultiNode = true;
   std::optional<platform::File> other =
       platform::File::Open("LETRTIDE.QTS", platform::OpenMode::kReadWrite, platform::Share::kWrite);
   t.waiter.on_sleep = [&] {

@@ -102,7 +102,7 @@ struct Visit {
     t.door.hooks = &t.game;
     t.LocalRun();
     t.clock.SetDate("03-01-2026");
-    t.door.MultiNode = multi ? -1 : 0;
+    t.door.Config.MultiNode = multi;
   }
 };
 

@@ -123,13 +123,13 @@ class Visit {
     test::WriteBytes("LETRTIDE.CHP", EncodeChampionRecord(champion));
 
     d.ConfigFileName = "LETRTIDE.CFG";
-    d.LogOption = "LOG";
+    d.Config.LogOption = "LOG";
     d.LogInLine = "IN: JANE CALLER 09:58 03-15-2026 2400 Color";
-    d.BbsType = "Wildcat";
-    d.BbsName = "Harbor Light BBS";
+    d.Config.BbsType = "Wildcat";
+    d.Config.BbsName = "Harbor Light BBS";
     d.UserName = "JANE CALLER";
-    d.AnsiBulletinFile = "LTBULL.ANS";
-    d.PlainBulletinFile = "LTBULL.TXT";
+    d.Config.AnsiBulletinFile = "LTBULL.ANS";
+    d.Config.PlainBulletinFile = "LTBULL.TXT";
     t.waiter.on_wait = [this] { OnWait(); };
   }
 
@@ -787,7 +787,7 @@ TEST(VisitFlow, ABulletinFailureIsReportedAfterTheVisitIsSavedAndLogged) {
     SCOPED_TRACE(c.what);
     Visit v;
     v.Arrive({Map({kToday}), 0});
-    v.d.AnsiBulletinFile = c.ansi_path;
+    v.d.Config.AnsiBulletinFile = c.ansi_path;
     v.g.Player.MonthScore = 999;
     // Door-kit routines ran last (the score's Dollar$ and the pause's TimeDelay).
     v.d.TimeDelay(0.05, 0);

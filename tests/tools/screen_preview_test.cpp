@@ -29,10 +29,10 @@ class PreviewMatchesDoor : public ::testing::Test {
     t.door.GameTitle = "Lettertide";
     t.door.GameVersion = "2.5";
     t.door.NoticeText = "(c) the makers of this fine game, all rights kept";
-    t.door.BbsType = "Generic";
-    t.door.Comment = "Have fun";
-    t.door.SysopName = "Jane Smit";
-    t.door.BbsName = "The Harbour Board";
+    t.door.Config.BbsType = "Generic";
+    t.door.Config.Comment = "Have fun";
+    t.door.Config.SysopName = "Jane Smit";
+    t.door.Config.BbsName = "The Harbour Board";
     t.door.MinutesToMidnight = 1439;
     for (const common::ScreenToken token : common::AllScreenTokens()) {
       values[token] = t.door.ScreenTokenValue(token);
