@@ -129,6 +129,16 @@ void ReadDoor32Sys(const DropLines& line, std::size_t count, bool alias, DropInf
     info.fault = "DOOR32.SYS line 1 (comm type) is not 0, 1 or 2";
     return;
   }
+  // The caller's line first: a fault further on is still told on it.
+  if (comm != 0) {
+    const long handle = WholeNumber(line[2], kMaxHandleDigits);
+    if (handle < 0) {
+      info.fault = "DOOR32.SYS line 2 (the line's handle) is not a descriptor number";
+      return;
+    }
+    info.LineCommType = static_cast<int>(comm);
+    info.LineDescriptor = static_cast<int>(handle);
+  }
   const long emulation = WholeNumber(line[10], 1);
   if (emulation < 0 || emulation > kMaxEmulation) {
     info.fault = "DOOR32.SYS line 10 (emulation) is not 0 to 4";
@@ -141,13 +151,6 @@ void ReadDoor32Sys(const DropLines& line, std::size_t count, bool alias, DropInf
     SetLocal(info);
     return;
   }
-  const long handle = WholeNumber(line[2], kMaxHandleDigits);
-  if (handle < 0) {
-    info.fault = "DOOR32.SYS line 2 (the line's handle) is not a descriptor number";
-    return;
-  }
-  info.LineCommType = static_cast<int>(comm);
-  info.LineDescriptor = static_cast<int>(handle);
   info.ConnectSpeed = TrimBlanks(line[3]);
 }
 

@@ -89,7 +89,8 @@ struct DropInfo {
   // has passed Minutes to SetTimes (stage 8). ConnectSpeed is empty then.
   bool speed_line_failed = false;
   // DOOR32.SYS for a caller: the board's line, 1 a serial device or 2 a
-  // connected socket, and its descriptor number (0 and -1 otherwise).
+  // connected socket, and its descriptor number (0 and -1 otherwise). Set
+  // also with a `fault` found after lines 1 and 2: the caller is told there.
   int LineCommType = 0;
   int LineDescriptor = -1;
   // Why the file cannot be used, in plain words (DOOR32.SYS: fewer than 11

@@ -267,12 +267,14 @@ void DoorKit::ParaInitialize() {
   }
 
   const DropInfo info = ReadDropFile(layout, drop_lines, alias);
-  if (!info.fault.empty()) {
-    ErrorStage = 4;  // the drop file cannot be used
-    throw platform::BasicError(platform::error_code::kDoorOwn, info.fault);
-  }
   LineCommType = info.LineCommType;
   LineDescriptor = info.LineDescriptor;
+  if (!info.fault.empty()) {
+    ErrorStage = 4;  // the drop file cannot be used
+    StartUpProblem = "the drop file " + drop_file + " cannot be used: " + info.fault +
+                     ": the board must write all of its lines, each as that file defines it";
+    throw platform::BasicError(platform::error_code::kDoorOwn, info.fault);
+  }
   UserName = info.UserName;
   int minutes = info.Minutes;
   SetTimes(minutes);

@@ -52,10 +52,14 @@ void DoorKit::OpenPort() {
     params.fossil = true;
     if (!fits || machine.line.Open(params) != platform::kFossilPresent) {
       ErrorStage = 0;
-      throw platform::BasicError(
-          platform::error_code::kDeviceIo,
-          "DOOR32.SYS line 2: handle " + std::to_string(LineDescriptor) + " is not an open " +
-              (LineCommType == 2 ? "socket" : "serial device") + " for reading and writing");
+      const std::string what = "DOOR32.SYS line 2: handle " + std::to_string(LineDescriptor) +
+                               " is not an open " +
+                               (LineCommType == 2 ? "socket" : "serial device") +
+                               " for reading and writing";
+      StartUpProblem = what + ": the board must leave the caller's line open for the door " +
+                       "under that number (line 1 says which kind)";
+      LineDescriptor = -1;  // no line of ours: nobody to tell on it
+      throw platform::BasicError(platform::error_code::kDeviceIo, what);
     }
   } else if (UseFossil == 0) {
     params.in_out = common::PortIrqValue(NodeRecord);

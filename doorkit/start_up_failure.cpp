@@ -7,6 +7,7 @@
 #include "common/node_table.h"
 #include "doorkit/error_trap.h"
 #include "platform/basic_error.h"
+#include "platform/descriptor_kind.h"
 #include "platform/fossil_line.h"
 
 namespace lt::doorkit {
@@ -23,12 +24,26 @@ std::string Printable(std::string text) {
   return text;
 }
 
-// Opens the caller's line as start-up would: standard input and output in a
-// FOSSIL run, else the node's serial port (none while the node record is not
-// read: its port is "0000"). True when there is a line to send on.
+// Opens the caller's line as start-up would: the DOOR32.SYS descriptor when
+// the drop file named one, standard input and output in a FOSSIL run, else
+// the node's serial port (none while the node record is not read: its port
+// is "0000"). True when there is a line to send on.
 bool OpenForNotice(DoorKit& door) {
   platform::LineOpenParams params;
   params.flow = 3;
+  if (door.LineDescriptor >= 0) {
+    // DOOR32.SYS named the caller's line: only a descriptor of the kind it
+    // says is written on (any other open file of the door's is left alone).
+    const platform::DescriptorKind kind = platform::KindOfDescriptor(door.LineDescriptor);
+    const bool fits = door.LineCommType == 2 ? kind == platform::DescriptorKind::kSocket
+                                             : kind == platform::DescriptorKind::kTerminal;
+    if (!fits) return false;
+    params.descriptor = door.LineDescriptor;
+    params.fossil = true;
+    params.port = 1;
+    params.in_out = -1;
+    return door.machine.line.Open(params) == platform::kFossilPresent;
+  }
   if (door.UseFossil != 0) {
     params.fossil = true;
     params.port = 1;

@@ -191,5 +191,51 @@ TEST(Door32, ATerminalThatAnswersNothingStillGetsTheTitle) {
   EXPECT_NE(run.Bytes().find("\x1B[6n"), std::string::npos);  // it was asked
 }
 
+TEST(Door32, ADoor32SysThatCannotBeUsedEndsTheStartNeverSilently) {
+  const std::string h = SocketRun::kHandle;
+  const auto lines = [&](int drop, const std::string& comm, const std::string& handle,
+                         const std::string& emulation) {
+    std::vector<std::string> l = {comm, handle, "115200", "Harbor Light", "17", "Kim Tallow",
+                                  "TIDELINE", "30", "45", emulation, "1"};
+    l.resize(l.size() - static_cast<std::size_t>(drop));
+    return l;
+  };
+  struct Case {
+    std::vector<std::string> door32;
+    std::string err_line;  // the plain-words line of LETRTIDE.ERR
+    bool told;             // the caller gets the notice on the socket
+  };
+  const Case cases[] = {
+      {lines(1, "2", h, "1"), "DOOR32.SYS has 10 lines; it needs 11", false},
+      {lines(0, "3", h, "1"), "DOOR32.SYS line 1 (comm type) is not 0, 1 or 2", false},
+      {lines(0, "x", h, "1"), "DOOR32.SYS line 1 (comm type) is not 0, 1 or 2", false},
+      {lines(0, "2", "four", "1"), "DOOR32.SYS line 2 (the line's handle) is not a descriptor number", false},
+      {lines(0, "2", h, "7"), "DOOR32.SYS line 10 (emulation) is not 0 to 4", true},
+      {lines(0, "2", h, "-1"), "DOOR32.SYS line 10 (emulation) is not 0 to 4", true},
+      {lines(0, "2", "999", "1"), "DOOR32.SYS line 2: handle 999 is not an open socket", false},
+      // Our socket named as a serial device: the wrong kind, never written on.
+      {lines(0, "1", h, "1"), "is not an open serial device for reading and writing", false},
+  };
+  for (const Case& c : cases) {
+    DoorDirectory dir;
+    dir.config.drop_file = "DOOR32.SYS";
+    dir.WriteConfig();
+    SocketRunOptions options = Terminal(false);
+    options.door32 = c.door32;
+    SocketRun run(dir, options);
+    EXPECT_EQ(run.Wait(20), 1) << c.err_line;
+    const std::string err = dir.Read("LETRTIDE.ERR");
+    const std::size_t at = err.find("Node 1: ");
+    ASSERT_NE(at, std::string::npos) << c.err_line << "\n" << err;
+    const std::string line = err.substr(at, err.find("\r\n", at) - at);
+    EXPECT_NE(line.find(c.err_line), std::string::npos) << line;
+    EXPECT_NE(err.find("Lettertide ERROR "), std::string::npos) << err;
+    run.ReadQuiet(0.2);
+    EXPECT_EQ(run.Bytes(), c.told ? "\r\nSorry, Lettertide is not available right now. Please tell the sysop.\r\n"
+                                  : "")
+        << c.err_line;
+  }
+}
+
 }  // namespace
 }  // namespace lt::e2e
