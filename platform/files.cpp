@@ -512,7 +512,14 @@ void RemoveAbandonedTemporaries(const std::string& target) {
     FdGuard guard(fd);
     struct stat held {};
     struct stat named {};
-    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || !TryWriteLock(fd)) continue;
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) continue;
+    // Asked first, so that a live writer's lock is seen without a refused
+    // request; taken next, as the asking alone could race with a new writer.
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &probe) != 0 || probe.l_type != F_UNLCK) continue;
+    if (!TryWriteLock(fd)) continue;
     // Still the file of that name (not one a live writer made meanwhile).
     if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
         named.st_ino == held.st_ino) {
