@@ -96,6 +96,7 @@ void Game::Run() {
 void Game::ReadGameSettings() {
   const platform::Share share =
       door.Config.MultiNode ? platform::Share::kRead : platform::Share::kNone;
+  door.LastProcedure = "ReadGameSettings";
   std::vector<std::string> lines;
   // Still before the game: a configuration that cannot be read, or one made
   // short since start-up read it, is a visit that could not start.

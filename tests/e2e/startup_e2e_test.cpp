@@ -354,6 +354,36 @@ TEST(StartUpEndToEnd, FossilStartUpFailuresAreNeverSilent) {
   }
 }
 
+// The game reads lines 12 and 13 itself, after the title: a configuration
+// cut short meanwhile still ends the visit as one that could not start.
+TEST(StartUpEndToEnd, ConfigurationCutShortBeforeTheGameReadsItIsNeverSilent) {
+  Install install("0001");
+  test::Pty caller;
+  const std::string errors = install.dir.path() + "/stderr";
+  test::Child door = test::Spawn(
+      {install.bin + "/LETRTIDE", {"FOSSIL"},
+       {"ASAN_OPTIONS=log_path=" + install.dir.path() + "/asan",
+        "UBSAN_OPTIONS=log_path=" + install.dir.path() + "/ubsan", "TERM=xterm"},
+       install.data, caller.slave, true, errors});
+  caller.CloseSlave();
+  std::string got;
+  ASSERT_TRUE(test::ReadUntil(caller.master, got, HasPrompt, kTimeout)) << got;
+  std::vector<std::string> lines = test::DoorConfigLines();
+  lines.resize(12);
+  test::WriteConfig(lines, install.data + "/LETRTIDE.CFG");
+  test::Write(caller.master, " ");
+  got.clear();
+  EXPECT_EQ(door.WaitDraining(kTimeout, caller.master, got), 1);
+  test::ReadFor(caller.master, got, 0.1);
+  ASSERT_GE(got.size(), kNotice.size());
+  EXPECT_EQ(got.substr(got.size() - kNotice.size()), kNotice);
+  ExpectEntry(install.Data("LETRTIDE.ERR"), 62, "ReadGameSettings",
+              "Node 1: LETRTIDE.CFG has 12 lines, the door needs 13 (line 13 is missing): run "
+              "LT_SETUP at the console and save the configuration");
+  EXPECT_EQ(test::ReadBytes(errors), "");
+  EXPECT_TRUE(install.Clean());
+}
+
 TEST(StartUpEndToEnd, MissingConfigurationStartsTheSetupProgram) {
   Install install;
   std::remove((install.data + "/LETRTIDE.CFG").c_str());
