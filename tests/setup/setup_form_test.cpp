@@ -80,6 +80,10 @@ TEST(SetupStart, WithoutConfigurationSaysSoForThreeSecondsAndStartsEmpty) {
   EXPECT_NE(run.rig.screen.RowText(2).find("BBS name"), std::string::npos);
   EXPECT_EQ(run.rig.Text(18, 4, 8), "BBS NAME");
   EXPECT_EQ(run.rig.Attr(12, kFieldColumn), 0x4F);
+  // The hints beside fields 5 and 6 name every number the presets take
+  // (1-18 board types, 1-6 drop files up to DOOR32.SYS).
+  EXPECT_EQ(run.rig.Text(6, 49, 13), "1-18: presets");
+  EXPECT_EQ(run.rig.Text(7, 41, 13), "1-6: presets ");
 }
 
 TEST(SetupStart, ExistingConfigurationIsShownInTheFields) {
