@@ -134,8 +134,9 @@ void CallerSection::DrawView(int index) {
   console_.PrintAt(7, c, std::to_string(r.PerfectGames), kValue);
   console_.PrintAt(8, c, std::to_string(r.ExtraGamesToday), kValue);
   console_.PrintAt(9, c, ShownField(r.LastPlayed, 10), kValue);
+  // One column a day, from column 33: all 31 days fit the 80 columns.
   for (int d = 1; d <= 31; ++d) {
-    const int col = 32 + 2 * d;
+    const int col = kValueColumn + d - 1;
     console_.PrintAt(12, col, std::to_string(d % 10), d % 10 == 0 ? 0x0E : 0x07);
     const char mark = r.PlayMap[static_cast<std::size_t>(d - 1)];
     console_.PrintAt(13, col, ShownField(std::string(1, mark), 1),

@@ -11,6 +11,7 @@
 
 #include "common/champion_record.h"
 #include "common/player_record.h"
+#include "editor/edit_screens.h"
 #include "editor/editor_menu.h"
 #include "platform/files.h"
 #include "tests/setup/setup_harness.h"
@@ -133,6 +134,26 @@ TEST_F(EditorRunTest, AChampionResetWhileTheFileIsLockedIsRefused) {
   }
   EXPECT_TRUE(run.Saw("LETRTIDE.CHP is in use by another node: nothing was changed."));
   EXPECT_EQ(test::ReadBytes("LETRTIDE.CHP"), bytes);
+}
+
+// A caller's view shows the whole day map, day 31 included, under its ruler.
+TEST_F(EditorRunTest, ACallersViewShowsEveryDayOfTheMap) {
+  common::PlayerRecord r;
+  r.PlayerName = "ZOE";
+  r.PlayerName.resize(30, ' ');
+  r.PlayMap = "XOOOOOOOOOOOOOOOOOOOOOOOXOOOOOX";  // days 1, 25 and 31 started
+  test::WriteBytes("LETRTIDE.DAT", common::EncodePlayerRecord(r));
+  EditorRun run;
+  run.rig.keyboard.Press({"c", kEnter, kEsc, kEsc, kEsc});
+  std::string ruler, map;
+  run.rig.keyboard.before_key = [&] {
+    if (run.rig.screen.RowText(1).find("One Caller") == std::string::npos) return;
+    ruler = run.rig.Text(12, kValueColumn, 31);
+    map = run.rig.Text(13, kValueColumn, 31);
+  };
+  EXPECT_NO_THROW(RunEditor(run.rig.machine));
+  EXPECT_EQ(ruler, "1234567890123456789012345678901");
+  EXPECT_EQ(map, r.PlayMap);
 }
 
 // The fixed lines of the rename, move and check prompts come from the screen
