@@ -39,8 +39,8 @@ std::string CursorTo(int row, int col) {
 
 void DoorKit::ChatMode() {
   LastProcedure = "ChatMode";
-  const bool display_was_on = TimeDisplayOn != 0;
-  if (display_was_on) TimeDisplayOn = 0;
+  const bool display_was_on = Time.TimeDisplayOn != 0;
+  if (display_was_on) Time.TimeDisplayOn = 0;
 
   // Save the region: attribute and character of every cell, row by row.
   std::vector<int> saved;
@@ -165,7 +165,7 @@ void DoorKit::ChatMode() {
   // The idle time-out counts from the end of the chat, on the same rounded
   // clock as the input routine.
   LastKeyTime = static_cast<int>(common::RoundNumber(Now(), -2147483647L, 2147483647L));
-  if (display_was_on) TimeDisplayOn = -1;
+  if (display_was_on) Time.TimeDisplayOn = -1;
 }
 
 }  // namespace lt::doorkit

@@ -8,7 +8,9 @@
 // can build a fresh door around a memory screen and fakes.
 //
 // Conventions kept from the door's design:
-//   - Members keep the design's names (OutText, InText, CurrentForeground ...).
+//   - Members keep the design's names (OutText, InText, CurrentForeground ...);
+//     related ones are grouped in small structs under those names
+//     (Config.BbsName, Time.SecondsLeft).
 //   - Flags that other routines, screens or files see hold -1 (true) and 0
 //     (false); they are ints. Plain bools are used where nothing else looks.
 //   - Positions are 1-based: rows 1..25, columns 1..80. Colour numbers are the
@@ -86,6 +88,31 @@ inline constexpr int kFilterAny = 0;            // every key
 inline constexpr int kFilterLettersDigits = 1;  // A-Z (either case), 0-9 and blank
 inline constexpr int kFilterLetters = 2;        // A-Z (either case) and blank
 inline constexpr int kFilterDigits = 3;         // 0-9
+
+// The visit's time (time_accounting.cpp): what is left, when the visit
+// started and must end, and where the game shows the figures.
+struct VisitTime {
+  // A ShownMinutes no visit reaches.
+  static constexpr int kNoMinutesShown = -2147483647 - 1;
+
+  int SecondsLeft = 0;
+  int MinutesLeft = 0;
+  int VisitStart = 0;
+  int VisitEnd = 0;  // may exceed 86400 when a visit runs past midnight
+  int MinutesToMidnight = 0;
+  // The MinutesLeft last handled by CheckTime. It starts at a value no visit
+  // reaches, so the very first check always draws the figures.
+  int ShownMinutes = kNoMinutesShown;
+  int TimeWarning = 0;    // -1: fewer than 4 minutes left; the game shows its warning
+  int TimeDisplayOn = 0;  // -1 while the game's time figures are shown (set by the game)
+  // Where the game shows minutes used / left; TimeUsedRow 0 turns them off.
+  int TimeUsedRow = 0;
+  int TimeUsedCol = 0;
+  int TimeLeftRow = 0;
+  int TimeLeftCol = 0;
+  int TimeColorFg = 14;
+  int TimeColorBg = 0;
+};
 
 class DoorKit {
  public:
@@ -184,23 +211,7 @@ class DoorKit {
   std::string RemoteBackspace = "\b \b";     // the same at the caller
 
   // ------------------------------------------------------------------- time
-  int SecondsLeft = 0;
-  int MinutesLeft = 0;
-  int VisitStart = 0;
-  int VisitEnd = 0;  // may exceed 86400 when a visit runs past midnight
-  int MinutesToMidnight = 0;
-  // The MinutesLeft last handled by CheckTime. It starts at a value no visit
-  // reaches, so the very first check always draws the figures.
-  int ShownMinutes = kNoMinutesShown;
-  int TimeWarning = 0;    // -1: fewer than 4 minutes left; the game shows its warning
-  int TimeDisplayOn = 0;  // -1 while the game's time figures are shown (set by the game)
-  // Where the game shows minutes used / left; TimeUsedRow 0 turns them off.
-  int TimeUsedRow = 0;
-  int TimeUsedCol = 0;
-  int TimeLeftRow = 0;
-  int TimeLeftCol = 0;
-  int TimeColorFg = 14;
-  int TimeColorBg = 0;
+  VisitTime Time;
 
   // ---------------------------------------------------------- ends and errors
   int ExitReason = exit_reason::kNoDayChosen;  // exit_reason.h
@@ -214,8 +225,6 @@ class DoorKit {
   bool CallerExpected = false;
   // The error trap ended a visit that could not start.
   bool StartUpFailed = false;
-
-  static constexpr int kNoMinutesShown = -2147483647 - 1;
 
   // ================================================================ output
   // Colours, cursor to (row, col) when row > 0, OutText on both screens;

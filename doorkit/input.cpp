@@ -200,7 +200,7 @@ void DoorKit::KeepVisitAlive(double idle) {
 
   CheckCarrier();
   CheckTime(0, 0);
-  if (TimeWarning != 0) {
+  if (Time.TimeWarning != 0) {
     const int saved_fg = CurrentForeground;
     const int saved_bg = CurrentBackground;
     const int saved_row = machine.screen.CursorRow();
@@ -208,7 +208,7 @@ void DoorKit::KeepVisitAlive(double idle) {
     if (hooks != nullptr) {
       hooks->ShowTimeWarning();
     } else {
-      TimeWarning = 0;
+      Time.TimeWarning = 0;
     }
     // The warning was drawn elsewhere: colours and both cursors go back to
     // where the wait left them (on the board, the highlighted cell).

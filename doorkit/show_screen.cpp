@@ -21,7 +21,8 @@ std::string DoorKit::ScreenTokenValue(common::ScreenToken token) const {
       return Config.BbsType;
     case ScreenToken::kComment:
       return Config.Comment;
-    case ScreenToken::kAdj: return std::to_string(MinutesToMidnight);
+    case ScreenToken::kAdj:
+      return std::to_string(Time.MinutesToMidnight);
     case ScreenToken::kConfigSysop:
     case ScreenToken::kSysop:
       return Config.SysopName;

@@ -123,7 +123,7 @@ void DoorKit::StartUp() {
   if (NodeKnown) NodeKnown();
 
   if (LocalMode == -1) DisplayMode = LocalDisplay;
-  if (!Config.MultiNode) MinutesToMidnight = 0;
+  if (!Config.MultiNode) Time.MinutesToMidnight = 0;
 
   if (LocalMode == 0) DetectTerminal();
 
@@ -165,7 +165,7 @@ void DoorKit::StartUp() {
 
   ShowScreen(common::screen::kTitle, 1);
 
-  if (MinutesToMidnight > 0) {
+  if (Time.MinutesToMidnight > 0) {
     ShowScreen(common::screen::kMidnight, 0);
     for (;;) {
       GetKey(kFilterLetters);

@@ -44,30 +44,30 @@ void DoorKit::SetTimes(int& minutes) {
   // Far below any real allowance; keeps the arithmetic inside int.
   const int allowance = std::max(minutes, -32768);
   const double clock = Now();
-  SecondsLeft = allowance * 60 - kMargin;
+  Time.SecondsLeft = allowance * 60 - kMargin;
   const int to_midnight = RoundInt(kSecondsPerDay - clock - kMargin);
-  if (to_midnight < SecondsLeft && Config.MultiNode) {
+  if (to_midnight < Time.SecondsLeft && Config.MultiNode) {
     // A multi-node visit never runs past midnight.
-    MinutesToMidnight = RoundInt(to_midnight / 60.0);
-    SecondsLeft = to_midnight;
-    VisitEnd = kSecondsPerDay - kMargin;
+    Time.MinutesToMidnight = RoundInt(to_midnight / 60.0);
+    Time.SecondsLeft = to_midnight;
+    Time.VisitEnd = kSecondsPerDay - kMargin;
   } else {
-    MinutesToMidnight = 0;
-    VisitEnd = RoundInt(clock + SecondsLeft);
+    Time.MinutesToMidnight = 0;
+    Time.VisitEnd = RoundInt(clock + Time.SecondsLeft);
   }
-  VisitStart = RoundInt(clock);
+  Time.VisitStart = RoundInt(clock);
 }
 
 void DoorKit::CheckTime(int force, int no_warning) {
   platform::TextScreen& screen = machine.screen;
   int now = RoundInt(Now());
-  if (!Config.MultiNode && now < VisitStart) now += kSecondsPerDay;  // past midnight
-  SecondsLeft = VisitEnd - now;
-  MinutesLeft = FloorDiv(SecondsLeft, 60);
-  if (force == 0 && MinutesLeft == ShownMinutes) return;
-  ShownMinutes = MinutesLeft;
+  if (!Config.MultiNode && now < Time.VisitStart) now += kSecondsPerDay;  // past midnight
+  Time.SecondsLeft = Time.VisitEnd - now;
+  Time.MinutesLeft = FloorDiv(Time.SecondsLeft, 60);
+  if (force == 0 && Time.MinutesLeft == Time.ShownMinutes) return;
+  Time.ShownMinutes = Time.MinutesLeft;
 
-  if (SecondsLeft <= 0) {
+  if (Time.SecondsLeft <= 0) {
     ExitReason = exit_reason::kTimeLimitExceeded;
     // During start-up the end is only noted; the first check once the game
     // runs ends the visit.
@@ -88,19 +88,19 @@ void DoorKit::CheckTime(int force, int no_warning) {
   const std::string saved_text = std::move(OutText);
 
   // The sysop's status line: a five-character field after "Time:".
-  std::string field = (MinutesLeft >= 0 ? " " : "") + std::to_string(MinutesLeft);
+  std::string field = (Time.MinutesLeft >= 0 ? " " : "") + std::to_string(Time.MinutesLeft);
   field.resize(5, ' ');
   StatusLineWrite(77, field);
 
-  if (TimeDisplayOn != 0) {
-    if (RunPhase == 2 && TimeUsedRow != 0) {
-      OutText = std::to_string(RoundInt((now - VisitStart) / 60.0)) + " ";
-      PrintAt(TimeUsedRow, TimeUsedCol, TimeColorFg, TimeColorBg, 0);
+  if (Time.TimeDisplayOn != 0) {
+    if (RunPhase == 2 && Time.TimeUsedRow != 0) {
+      OutText = std::to_string(RoundInt((now - Time.VisitStart) / 60.0)) + " ";
+      PrintAt(Time.TimeUsedRow, Time.TimeUsedCol, Time.TimeColorFg, Time.TimeColorBg, 0);
       // A blank after a one-digit figure wipes the last digit of a longer one.
-      OutText = std::to_string(MinutesLeft) + (MinutesLeft < 10 ? " " : "");
-      PrintAt(TimeLeftRow, TimeLeftCol, TimeColorFg, TimeColorBg, 0);
+      OutText = std::to_string(Time.MinutesLeft) + (Time.MinutesLeft < 10 ? " " : "");
+      PrintAt(Time.TimeLeftRow, Time.TimeLeftCol, Time.TimeColorFg, Time.TimeColorBg, 0);
     }
-    if (MinutesLeft < kWarnMinutes && no_warning == 0) TimeWarning = -1;
+    if (Time.MinutesLeft < kWarnMinutes && no_warning == 0) Time.TimeWarning = -1;
   }
 
   // Cursor and colours back where they were, on both screens.
@@ -117,10 +117,10 @@ void DoorKit::IncreaseTime() {
   LastProcedure = "IncreaseTime";
   const double clock = Now();
   const int limit = RoundInt(kSecondsPerDay - clock - (Config.MultiNode ? kMargin : 0));
-  if (SecondsLeft < limit && SecondsLeft < kIncreaseLimit) {
-    ++MinutesLeft;
-    SecondsLeft += kStep;
-    VisitEnd += kStep;
+  if (Time.SecondsLeft < limit && Time.SecondsLeft < kIncreaseLimit) {
+    ++Time.MinutesLeft;
+    Time.SecondsLeft += kStep;
+    Time.VisitEnd += kStep;
     LastKeyTime = RoundInt(clock);
   }
   CheckTime(-1, -1);
@@ -128,10 +128,10 @@ void DoorKit::IncreaseTime() {
 
 void DoorKit::DecreaseTime() {
   LastProcedure = "DecreaseTime";
-  if (SecondsLeft > kStep) {
-    --MinutesLeft;
-    SecondsLeft -= kStep;
-    VisitEnd -= kStep;
+  if (Time.SecondsLeft > kStep) {
+    --Time.MinutesLeft;
+    Time.SecondsLeft -= kStep;
+    Time.VisitEnd -= kStep;
     LastKeyTime = RoundInt(Now());
   }
   CheckTime(-1, 0);

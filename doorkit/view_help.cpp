@@ -19,7 +19,7 @@ void DoorKit::ViewHelp(int pages, int first) {
   LastProcedure = "ViewHelp";
   // The game's time figures are not on this screen; the game turns them on
   // again when it redraws its board.
-  TimeDisplayOn = 0;
+  Time.TimeDisplayOn = 0;
   ShowScreen(kHelpFrame, 1);
   for (int k = 1; k <= pages; ++k) {
     ShowScreen(first + k - 1, 0);

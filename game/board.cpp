@@ -253,7 +253,7 @@ bool CommandMode(Game& g) {
     const std::string key = Upper(door.InText);
     if (key == "R" || key == doorkit::key_token::kEndChat) {
       g.Redraw = -1;
-      door.TimeDisplayOn = 0;
+      door.Time.TimeDisplayOn = 0;
       return true;
     }
     if (key == "C") {
@@ -265,7 +265,7 @@ bool CommandMode(Game& g) {
     if (key == "A") {
       door.DisplayMode = door.DisplayMode == 1 ? 2 : 1;
       g.Redraw = -1;
-      door.TimeDisplayOn = 0;
+      door.Time.TimeDisplayOn = 0;
       return true;
     }
     if (key == "H") {
@@ -294,7 +294,7 @@ BoardExit KeyLoop(Game& g) {
     // Tokens are looked at before letters, so a token is never a letter.
     if (key == doorkit::key_token::kEndChat) {
       g.Redraw = -1;
-      door.TimeDisplayOn = 0;
+      door.Time.TimeDisplayOn = 0;
       return BoardExit::kRedraw;
     }
     if (key == "8" || key == doorkit::key_token::kArrowUp) {
@@ -343,7 +343,7 @@ void Game::PlayBoard() {
 
     ShowMonthlyScore();
 
-    door.TimeDisplayOn = -1;
+    door.Time.TimeDisplayOn = -1;
     door.CheckTime(-1, 0);
 
     if (Redraw == -1) {

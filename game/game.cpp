@@ -15,12 +15,12 @@ Game::Game(doorkit::DoorKit& door_kit) : door(door_kit) {
   door.NoticeText = "A new hidden quotation every day - free for every board";
 
   // Where the door kit keeps the minutes used and left on the board.
-  door.TimeUsedRow = 22;
-  door.TimeUsedCol = 60;
-  door.TimeLeftRow = 22;
-  door.TimeLeftCol = 73;
-  door.TimeColorFg = 14;
-  door.TimeColorBg = 0;
+  door.Time.TimeUsedRow = 22;
+  door.Time.TimeUsedCol = 60;
+  door.Time.TimeLeftRow = 22;
+  door.Time.TimeLeftCol = 73;
+  door.Time.TimeColorFg = 14;
+  door.Time.TimeColorBg = 0;
 }
 
 }  // namespace lt::game

@@ -79,7 +79,7 @@ void SayYesNo(doorkit::DoorKit& door, int letter_fg) {
 void Game::Run() {
   door.StartUp();
   door.RunPhase = 2;
-  door.TimeDisplayOn = 0;
+  door.Time.TimeDisplayOn = 0;
 
   ReadGameSettings();
   Random.seed(static_cast<std::uint32_t>(door.machine.clock.Seconds() * 1000.0));
@@ -168,7 +168,7 @@ void Game::AfterGame() {
       ClearScreen(door);
     }
 
-    door.TimeDisplayOn = 0;
+    door.Time.TimeDisplayOn = 0;
     if (Today >= AheadFromDay) {
       LastSelectableDay = door.DaysInMonth();
       AheadMode = -1;
@@ -312,7 +312,7 @@ void Game::ShowOnceADay() {
 
 void Game::GameOver(int clear_row_18) {
   SavePlayer();
-  door.TimeDisplayOn = 0;
+  door.Time.TimeDisplayOn = 0;
   door.PrintHere(-1, 0);
   if (clear_row_18 != 0) door.ClearLine(18, 1, 18);
   door.ClearLine(19, 1, 19);
@@ -362,11 +362,11 @@ void Game::ExitGame() {
 }
 
 void Game::ShowTimeWarning() {
-  door.TimeWarning = 0;
-  if (door.TimeDisplayOn != -1) return;
+  door.Time.TimeWarning = 0;
+  if (door.Time.TimeDisplayOn != -1) return;
   Say(door, 8, 25, 12, 0, " Warning ! ");
   Say(door, -1, -1, -1, -1, "\a");
-  Say(door, -1, -1, 15, -1, std::to_string(door.MinutesLeft));
+  Say(door, -1, -1, 15, -1, std::to_string(door.Time.MinutesLeft));
   Say(door, -1, -1, -1, -1, "\a");
   Say(door, -1, -1, 14, -1, " Minutes Remaining ");
   Say(door, -1, -1, -1, -1, "\a");

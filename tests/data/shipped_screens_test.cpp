@@ -87,7 +87,7 @@ DoorDrawing DrawDoorScreen(int n, bool clear) {
   t.door.Config.SysopName = "Morgan Example";
   t.door.Config.BbsType = "Generic";
   t.door.Config.Comment = "Welcome aboard";
-  t.door.MinutesToMidnight = 30;
+  t.door.Time.MinutesToMidnight = 30;
   t.screen.Fill(1, 1, TextScreen::kRows, TextScreen::kCols, kUntouched);
   t.door.ShowScreen(n, clear ? 1 : 0);
 

@@ -65,7 +65,7 @@ class Chat : public ::testing::Test {
     t.waiter.on_wait = [this] {
       during = t.screen;
       sends_during = t.line.sends.size();
-      display_during.push_back(t.door.TimeDisplayOn);
+      display_during.push_back(t.door.Time.TimeDisplayOn);
     };
   }
 
@@ -105,7 +105,7 @@ class Chat : public ::testing::Test {
 
 TEST_F(Chat, PutsTheRegionBackCellByCellOnBothScreens) {
   DrawPattern();
-  t.door.TimeDisplayOn = -1;
+  t.door.Time.TimeDisplayOn = -1;
   const std::vector<platform::Cell> before = Cells(t.screen);
   EXPECT_EQ(Cells(CallerScreen()), before);  // both screens start alike
 
@@ -134,7 +134,7 @@ TEST_F(Chat, PutsTheRegionBackCellByCellOnBothScreens) {
   EXPECT_EQ(Cells(CallerScreen()), before);
   // The time figures were off for the chat and are on again.
   for (int shown : display_during) EXPECT_EQ(shown, 0);
-  EXPECT_EQ(t.door.TimeDisplayOn, -1);
+  EXPECT_EQ(t.door.Time.TimeDisplayOn, -1);
   EXPECT_EQ(t.door.LastKeyTime, static_cast<int>(t.clock.Seconds() + 0.5));
 }
 
@@ -298,13 +298,13 @@ TEST_F(Chat, ARubOutDropsTheOtherSidesKeyOfTheSamePass) {
 TEST_F(Chat, OnlyTheSysopsEscEndsItAndUnprintableKeysAreIgnored) {
   t.line.Receive("\x1B" "x\x01\x02" "y", 1);
   t.keyboard.Press(test::keys::kF1, 1.5);  // a function key types nothing (and gives no time)
-  const int minutes = t.door.MinutesLeft;
+  const int minutes = t.door.Time.MinutesLeft;
   platform::TextScreen shot;
   t.waiter.on_wait = [&] { shot = t.screen; };
   RunChat(20);
   EXPECT_GE(t.clock.Timeline(), 36000.0 + 20);
   EXPECT_EQ(Text(shot, 12, 20, 3), "xy ");
-  EXPECT_EQ(t.door.MinutesLeft, minutes);
+  EXPECT_EQ(t.door.Time.MinutesLeft, minutes);
 }
 
 TEST_F(Chat, DelFromTheCallerRubsOut) {
@@ -345,7 +345,7 @@ TEST_F(Chat, ASilentChatStillNoticesTheCarrierAndTheEndOfTime) {
     if (c.reason == 8) {
       d.line.DropCarrier(20);
     } else {
-      d.door.VisitEnd = static_cast<int>(d.clock.Seconds()) + 20;
+      d.door.Time.VisitEnd = static_cast<int>(d.clock.Seconds()) + 20;
     }
     d.keyboard.Press(test::keys::kEsc, 600);
     EXPECT_TRUE(d.Ends([&] { d.door.ChatMode(); }));

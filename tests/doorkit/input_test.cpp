@@ -187,13 +187,13 @@ TEST(Input, PromptIsWrittenAtTheCursor) {
 
 TEST(Input, InitialDrainDropsLocalKeysButObeysSysopKeysAndKeepsTheCallers) {
   test::TestDoor t;
-  const int end = t.door.VisitEnd;
+  const int end = t.door.Time.VisitEnd;
   t.keyboard.Press("x");
   t.keyboard.Press(kF1);
   t.keyboard.Press(test::keys::kAltK);  // not obeyed in the drain
   t.line.Receive("y");
   EXPECT_EQ(Key(t), "y");
-  EXPECT_EQ(t.door.VisitEnd, end + 60);
+  EXPECT_EQ(t.door.Time.VisitEnd, end + 60);
   EXPECT_EQ(t.door.KeyboardFlag, 0);
   EXPECT_EQ(t.keyboard.Unread(), 0u);
 }
@@ -204,7 +204,7 @@ TEST(Input, InitialDrainDropsLocalKeysButObeysSysopKeysAndKeepsTheCallers) {
 TEST(Input, KeptLocalKeysTypedAheadComeOneAReadInOrder) {
   test::TestDoor t;
   t.door.LocalMode = -1;
-  const int end = t.door.VisitEnd;
+  const int end = t.door.Time.VisitEnd;
   t.keyboard.Press("t");
   t.keyboard.Press(test::keys::kRight);
   t.keyboard.Press(kF1);
@@ -212,9 +212,9 @@ TEST(Input, KeptLocalKeysTypedAheadComeOneAReadInOrder) {
   t.door.KeepLocalTypeAhead = -1;
   EXPECT_EQ(Key(t), "t");
   EXPECT_EQ(Key(t), "ARROW_RT");
-  EXPECT_EQ(t.door.VisitEnd, end);
+  EXPECT_EQ(t.door.Time.VisitEnd, end);
   EXPECT_EQ(Key(t), "w");  // F1 was obeyed on the way
-  EXPECT_EQ(t.door.VisitEnd, end + 60);
+  EXPECT_EQ(t.door.Time.VisitEnd, end + 60);
 
   t.keyboard.Press("x");
   t.door.KeepLocalTypeAhead = 0;
@@ -234,14 +234,14 @@ TEST(Input, LocalKeyIsTakenBeforeTheCallers) {
 
 TEST(Input, SysopTimeKeysAndKeyboardToggle) {
   test::TestDoor t;
-  const int end = t.door.VisitEnd;
+  const int end = t.door.Time.VisitEnd;
   t.keyboard.Press(kF1, 1);
   t.keyboard.Press(kF1, 2);
   t.keyboard.Press(test::keys::kF2, 3);
   t.keyboard.Press(test::keys::kAltK, 4);
   t.line.Receive("k", 5);
   EXPECT_EQ(Key(t), "k");
-  EXPECT_EQ(t.door.VisitEnd, end + 60);
+  EXPECT_EQ(t.door.Time.VisitEnd, end + 60);
   EXPECT_EQ(t.door.KeyboardFlag, -1);
   EXPECT_EQ(t.screen.At(24, 64), (platform::Cell{'K', 0x70}));
   EXPECT_EQ(t.screen.RowText(24).substr(63, 6), "KeyBrd");
@@ -377,8 +377,8 @@ TEST(Input, LostCarrierWhileWaitingEndsTheVisit) {
 
 TEST(Input, TimeWarningRunsTheGamesScreenAndRestoresColours) {
   test::TestDoor t;
-  t.door.TimeDisplayOn = -1;
-  t.door.VisitEnd = static_cast<int>(t.clock.Seconds()) + 241;  // 4 minutes and a second
+  t.door.Time.TimeDisplayOn = -1;
+  t.door.Time.VisitEnd = static_cast<int>(t.clock.Seconds()) + 241;  // 4 minutes and a second
   t.door.ChangeColor(11, 1);
   t.game.on_warning = [&] {
     t.door.OutText = "Warning";
@@ -387,7 +387,7 @@ TEST(Input, TimeWarningRunsTheGamesScreenAndRestoresColours) {
   t.line.Receive("w", 3);
   EXPECT_EQ(Key(t), "w");
   EXPECT_EQ(t.game.warnings, 1);
-  EXPECT_EQ(t.door.TimeWarning, 0);
+  EXPECT_EQ(t.door.Time.TimeWarning, 0);
   EXPECT_EQ(t.door.CurrentForeground, 11);
   EXPECT_EQ(t.door.CurrentBackground, 1);
   EXPECT_EQ(t.screen.CurrentAttr(), 0x1B);

@@ -122,7 +122,7 @@ TEST(ParaInitialize, CommandWords) {
     }
     if (c.local_mode == -1 && c.screen == 0) {
       // 99 minutes whatever the drop file says (120), no port, no caller.
-      EXPECT_EQ(t.door.SecondsLeft, 99 * 60 - 5);
+      EXPECT_EQ(t.door.Time.SecondsLeft, 99 * 60 - 5);
       EXPECT_EQ(t.door.ConnectSpeed, "Local");
       EXPECT_EQ(t.line.opens, 0);
     }
@@ -468,7 +468,9 @@ TEST(ParaInitialize, DropFilesAsBoardsWriteThem) {
     if (!c.speed.empty()) { EXPECT_EQ(t.door.ConnectSpeed, c.speed); }
     EXPECT_EQ(t.door.LocalMode, c.local_mode);
     EXPECT_EQ(t.door.DisplayMode, c.display_mode);
-    if (c.seconds_left >= 0) { EXPECT_EQ(t.door.SecondsLeft, c.seconds_left); }
+    if (c.seconds_left >= 0) {
+      EXPECT_EQ(t.door.Time.SecondsLeft, c.seconds_left);
+    }
     EXPECT_EQ(t.door.ErrorStage, 8);
     EXPECT_EQ(t.line.opens, c.local_mode == 0 ? 1 : 0);
   }
@@ -590,7 +592,7 @@ TEST(ParaInitialize, Door32HandsOverTheCallersLine) {
     const test::TestDoor& t = s.t;
     EXPECT_EQ(t.door.UserName, c.user);
     EXPECT_EQ(t.door.LocalMode, c.local_mode);
-    EXPECT_EQ(t.door.SecondsLeft, 45 * 60 - 5);
+    EXPECT_EQ(t.door.Time.SecondsLeft, 45 * 60 - 5);
     EXPECT_EQ(t.door.NodeNumber, "3");  // line 11: no node elsewhere
     if (c.local_mode == 0) {
       EXPECT_EQ(t.door.DisplayMode, c.display_mode);

@@ -26,7 +26,7 @@ class ShowScreenTest : public ::testing::Test {
     t.door.Config.Comment = "Have fun";
     t.door.Config.SysopName = "Jane Smit";  // nine letters
     t.door.Config.BbsName = "The Board";
-    t.door.MinutesToMidnight = 30;
+    t.door.Time.MinutesToMidnight = 30;
   }
   // Shows `text` as screen 5 and returns what the local screen shows of row 1.
   std::string Show(const std::string& text, int clear = 0) {

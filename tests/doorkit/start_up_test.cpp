@@ -183,7 +183,7 @@ TEST(StartUp, MidnightAdjustmentAsksInsteadOfThePrompt) {
     t.clock.Set(23 * 3600 + 30 * 60);  // 25 minutes before the margin
     t.line.Receive(key, 3.0);
     const bool returned = v.Run();
-    EXPECT_GT(t.door.MinutesToMidnight, 0);
+    EXPECT_GT(t.door.Time.MinutesToMidnight, 0);
     EXPECT_EQ(returned, key == "y");
     if (!returned) {
       EXPECT_EQ(t.game.exit_reasons, std::vector<int>{6});

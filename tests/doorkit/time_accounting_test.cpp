@@ -36,10 +36,10 @@ TEST(TimeAccounting, SetTimes) {
     t.door.Config.MultiNode = c.multi_node != 0;
     int minutes = c.minutes;
     t.door.SetTimes(minutes);
-    EXPECT_EQ(t.door.SecondsLeft, c.seconds_left) << c.clock << " " << c.minutes;
-    EXPECT_EQ(t.door.VisitEnd, c.visit_end) << c.clock << " " << c.minutes;
-    EXPECT_EQ(t.door.MinutesToMidnight, c.to_midnight) << c.clock << " " << c.minutes;
-    EXPECT_EQ(t.door.VisitStart, static_cast<int>(c.clock));
+    EXPECT_EQ(t.door.Time.SecondsLeft, c.seconds_left) << c.clock << " " << c.minutes;
+    EXPECT_EQ(t.door.Time.VisitEnd, c.visit_end) << c.clock << " " << c.minutes;
+    EXPECT_EQ(t.door.Time.MinutesToMidnight, c.to_midnight) << c.clock << " " << c.minutes;
+    EXPECT_EQ(t.door.Time.VisitStart, static_cast<int>(c.clock));
     EXPECT_EQ(minutes, c.minutes_after);
     EXPECT_EQ(t.door.ErrorStage, 8);
     EXPECT_EQ(t.door.LastProcedure, "SetTimes");
@@ -48,11 +48,11 @@ TEST(TimeAccounting, SetTimes) {
 
 TEST(TimeAccounting, FirstCheckShowsOneMinuteLessThanTheAllowance) {
   test::TestDoor t;
-  t.door.ShownMinutes = DoorKit::kNoMinutesShown;  // as a door that has not checked yet
+  t.door.Time.ShownMinutes = VisitTime::kNoMinutesShown;  // as a door that has not checked yet
   int minutes = 30;
   t.door.SetTimes(minutes);
   t.door.CheckTime(0, 0);
-  EXPECT_EQ(t.door.MinutesLeft, 29);
+  EXPECT_EQ(t.door.Time.MinutesLeft, 29);
   EXPECT_EQ(t.screen.RowText(24).substr(76, 4), " 29 ");
   EXPECT_EQ(t.screen.At(24, 77).attr, 0x70);
   EXPECT_EQ(t.screen.WindowBottom(), 23);
@@ -67,11 +67,11 @@ TEST(TimeAccounting, PastMidnightWithoutMultiNodeTheClockIsUnwrapped) {
   t.door.SetTimes(minutes);
   t.clock.Advance(1800 + 60);  // 00:01:00
   t.door.CheckTime(-1, 0);
-  EXPECT_EQ(t.door.SecondsLeft, 88195 - 86460);
-  EXPECT_EQ(t.door.MinutesLeft, 28);
+  EXPECT_EQ(t.door.Time.SecondsLeft, 88195 - 86460);
+  EXPECT_EQ(t.door.Time.MinutesLeft, 28);
   t.clock.Set(1794);  // 00:29:54
   t.door.CheckTime(-1, 0);
-  EXPECT_EQ(t.door.SecondsLeft, 1);
+  EXPECT_EQ(t.door.Time.SecondsLeft, 1);
   t.clock.Set(1795);  // 00:29:55: used up
   EXPECT_TRUE(t.Ends([&] { t.door.CheckTime(-1, 0); }));
   EXPECT_EQ(t.game.exit_reasons, std::vector<int>{9});
@@ -118,11 +118,11 @@ TEST(TimeAccounting, WarningBelowFourMinutesOnlyWithTheGamesDisplayOn) {
   for (const Case& c : cases) {
     test::TestDoor t;
     t.door.RunPhase = 1;  // a used-up time is only noted
-    t.door.TimeDisplayOn = c.display_on;
-    t.door.VisitEnd = 36000 + c.seconds_left;
+    t.door.Time.TimeDisplayOn = c.display_on;
+    t.door.Time.VisitEnd = 36000 + c.seconds_left;
     t.door.CheckTime(-1, c.no_warning);
-    EXPECT_EQ(t.door.MinutesLeft, c.minutes) << c.seconds_left;
-    EXPECT_EQ(t.door.TimeWarning, c.warning) << c.seconds_left << " " << c.display_on;
+    EXPECT_EQ(t.door.Time.MinutesLeft, c.minutes) << c.seconds_left;
+    EXPECT_EQ(t.door.Time.TimeWarning, c.warning) << c.seconds_left << " " << c.display_on;
   }
 }
 
@@ -132,18 +132,18 @@ TEST(TimeAccounting, UnforcedCheckWorksOncePerMinute) {
   EXPECT_TRUE(t.line.sends.empty());  // the minute is already shown
   t.clock.Advance(60);
   t.door.CheckTime(0, 0);
-  EXPECT_EQ(t.door.MinutesLeft, 58);
+  EXPECT_EQ(t.door.Time.MinutesLeft, 58);
   EXPECT_FALSE(t.line.sends.empty());
   EXPECT_EQ(t.screen.RowText(24).substr(76, 4), " 58 ");
 }
 
 TEST(TimeAccounting, GameFiguresAndTheCursorPutBack) {
   test::TestDoor t;
-  t.door.TimeDisplayOn = -1;
-  t.door.TimeUsedRow = 22;
-  t.door.TimeUsedCol = 60;
-  t.door.TimeLeftRow = 22;
-  t.door.TimeLeftCol = 73;
+  t.door.Time.TimeDisplayOn = -1;
+  t.door.Time.TimeUsedRow = 22;
+  t.door.Time.TimeUsedCol = 60;
+  t.door.Time.TimeLeftRow = 22;
+  t.door.Time.TimeLeftCol = 73;
   t.door.ChangeColor(10, 1);
   t.screen.MoveCursor(7, 12);
   t.clock.Advance(90);  // 1.5 minutes used: rounds to 2
@@ -160,7 +160,7 @@ TEST(TimeAccounting, GameFiguresAndTheCursorPutBack) {
   EXPECT_EQ(t.screen.CurrentAttr(), 0x1A);
   EXPECT_EQ(t.door.OutText, "kept");
   // A one-digit figure gets a blank after it.
-  t.door.VisitEnd = static_cast<int>(t.clock.Seconds()) + 9 * 60 + 30;
+  t.door.Time.VisitEnd = static_cast<int>(t.clock.Seconds()) + 9 * 60 + 30;
   t.door.CheckTime(-1, 0);
   EXPECT_EQ(t.screen.RowText(22).substr(72, 3), "9  ");
 }
@@ -186,28 +186,29 @@ TEST(TimeAccounting, SysopMinutes) {
   for (const Case& c : cases) {
     test::TestDoor t;
     t.clock.Set(c.clock);
-    t.door.VisitStart = static_cast<int>(c.clock);
+    t.door.Time.VisitStart = static_cast<int>(c.clock);
     t.door.Config.MultiNode = c.multi_node != 0;
-    t.door.VisitEnd = static_cast<int>(c.clock) + c.seconds_left;
-    t.door.SecondsLeft = c.seconds_left;
+    t.door.Time.VisitEnd = static_cast<int>(c.clock) + c.seconds_left;
+    t.door.Time.SecondsLeft = c.seconds_left;
     t.door.LastKeyTime = 0;
-    t.door.TimeDisplayOn = -1;
+    t.door.Time.TimeDisplayOn = -1;
     if (c.increase) {
       t.door.IncreaseTime();
     } else {
       t.door.DecreaseTime();
     }
-    EXPECT_EQ(t.door.SecondsLeft, c.seconds_after) << c.seconds_left << " " << c.clock;
+    EXPECT_EQ(t.door.Time.SecondsLeft, c.seconds_after) << c.seconds_left << " " << c.clock;
     EXPECT_EQ(t.door.LastKeyTime, c.seconds_after != c.seconds_left ? static_cast<int>(c.clock) : 0);
     // F1 never raises the warning; F2 does when under four minutes.
-    EXPECT_EQ(t.door.TimeWarning, !c.increase && c.seconds_after < 240 ? -1 : 0) << c.seconds_left;
+    EXPECT_EQ(t.door.Time.TimeWarning, !c.increase && c.seconds_after < 240 ? -1 : 0)
+        << c.seconds_left;
   }
 }
 
 TEST(TimeAccounting, TimeUsedUpDuringStartUpIsOnlyNoted) {
   test::TestDoor t;
   t.door.RunPhase = 1;
-  t.door.VisitEnd = 36000;
+  t.door.Time.VisitEnd = 36000;
   t.door.CheckTime(-1, 0);
   EXPECT_EQ(t.door.ExitReason, 9);
   EXPECT_TRUE(t.game.exit_reasons.empty());

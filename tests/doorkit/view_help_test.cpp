@@ -48,7 +48,7 @@ TEST(ViewHelp, NinePagesWithPromptsBetweenAndTheEndPromptAfter) {
   test::ScopedTempDir dir;
   WriteHelpLibrary();
   test::TestDoor t;
-  t.door.TimeDisplayOn = -1;
+  t.door.Time.TimeDisplayOn = -1;
   // Enter, a space, digits and letters all turn the page.
   t.line.Receive("\r 1x2y3z4");
 
@@ -56,7 +56,7 @@ TEST(ViewHelp, NinePagesWithPromptsBetweenAndTheEndPromptAfter) {
 
   EXPECT_EQ(Shown(t.line), (Names{"18", "65", "19", "66", "19", "67", "19", "68", "19", "69", "19", "70",
                                   "19", "71", "19", "72", "19", "73", "20"}));
-  EXPECT_EQ(t.door.TimeDisplayOn, 0);
+  EXPECT_EQ(t.door.Time.TimeDisplayOn, 0);
   // Between pages rows 4-21 and 23 were cleared: only the last page stands,
   // the frame around it stays, and the end prompt is wiped from column 26.
   const platform::TextScreen& s = t.screen;

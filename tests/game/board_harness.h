@@ -146,7 +146,7 @@ class BoardHarness : public ::testing::Test {
     // The door's closing routine is the test's: the visit ends without files.
     t.door.hooks = &t.game;
     // No time figures on the board: the minutes change as the fake clock runs.
-    t.door.TimeUsedRow = 0;
+    t.door.Time.TimeUsedRow = 0;
     t.door.UserName = "Jane Q. Caller From The Far North";
     g.PlayDay = 15;
     g.Player.DaysPlayed = 3;

@@ -70,7 +70,7 @@ TEST_F(BoardTest, StartDrawsTheGameScreenAndPutsTheCursorOnTheFirstTopRowLetter)
   EXPECT_EQ(g.CursorRow, 10);
   EXPECT_EQ(g.CursorColumn, 19);
   EXPECT_EQ(s.At(10, 19).attr, kCursorAttr);
-  EXPECT_EQ(t.door.TimeDisplayOn, -1);
+  EXPECT_EQ(t.door.Time.TimeDisplayOn, -1);
 }
 
 TEST_F(BoardTest, CursorWrapsInItsRowOrColumnAndSkipsBlockCells) {
@@ -188,8 +188,8 @@ TEST_F(BoardTest, AMoveADropAndATakeBackEachSendTwoPositionedCellsThenParkTheCur
 TEST_F(BoardTest, TheTimeFiguresAndTheTimeWarningPutTheCursorBackOnTheHighlightedCell) {
   WriteQuoteFile(SmallPuzzle());
   t.door.hooks = &g;        // the game's own time warning
-  t.door.TimeUsedRow = 22;  // and its places for the minutes used and left
-  t.door.VisitEnd = static_cast<int>(t.clock.Seconds()) + 355;  // 5 minutes left
+  t.door.Time.TimeUsedRow = 22;  // and its places for the minutes used and left
+  t.door.Time.VisitEnd = static_cast<int>(t.clock.Seconds()) + 355;  // 5 minutes left
   // A minute passes in the key wait (4 minutes left), a key, then another
   // (3 left: the warning over the pool's top frame and its pause), a key.
   script = {"<CLOCK+60>", "6", "<CLOCK+60>", "<CLOCK+0>", "<CLOCK+0>", "<CLOCK+0>", "<CLOCK+0>", "6"};

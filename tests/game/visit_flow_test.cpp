@@ -557,14 +557,14 @@ TEST(VisitFlow, GameOverToTheByteAndTheScoreBoardOnYes) {
     SCOPED_TRACE(flag);
     Visit v;
     v.Arrive({Map({kToday}), 0});
-    v.d.TimeDisplayOn = -1;
+    v.d.Time.TimeDisplayOn = -1;
     v.keys = {"x", "y", " "};
     EXPECT_TRUE(v.Ends([&] { v.g.GameOver(flag); }));
     ASSERT_EQ(v.asked.size(), 3u);
     EXPECT_EQ(v.SentBefore(0), GameOverBytes(flag != 0));
     EXPECT_EQ(v.SentBetween(0, 1), "");
     EXPECT_EQ(Text(v.asked[2], 21, 26, 28), "Press any key to continue...");  // the score board
-    EXPECT_EQ(v.d.TimeDisplayOn, 0);
+    EXPECT_EQ(v.d.Time.TimeDisplayOn, 0);
     EXPECT_EQ(v.d.ExitReason, 4);
   }
 }
@@ -724,15 +724,15 @@ TEST(VisitFlow, TimeWarningOverTheBoard) {
     Visit v;
     if (c.local) v.t.LocalRun();
     v.d.ShowScreen(37, -1);
-    v.d.TimeDisplayOn = -1;
-    v.d.MinutesLeft = 3;
-    v.d.TimeWarning = -1;
+    v.d.Time.TimeDisplayOn = -1;
+    v.d.Time.MinutesLeft = 3;
+    v.d.Time.TimeWarning = -1;
     if (c.key_after > 0) v.t.line.Receive("k", c.key_after);
     v.t.line.ClearSends();
     const unsigned bells = v.t.screen.BellCount();
     const double start = v.t.clock.Timeline();
     v.g.ShowTimeWarning();
-    EXPECT_EQ(v.d.TimeWarning, 0);
+    EXPECT_EQ(v.d.Time.TimeWarning, 0);
     EXPECT_NEAR(v.t.clock.Timeline() - start, c.pause, 0.01);
     ASSERT_EQ(v.paused.size(), 1u);
     const platform::TextScreen& shown = v.paused[0];
@@ -753,11 +753,11 @@ TEST(VisitFlow, TimeWarningOverTheBoard) {
   }
   // Off the board: nothing but the flag cleared.
   Visit v;
-  v.d.TimeDisplayOn = 0;
-  v.d.TimeWarning = -1;
+  v.d.Time.TimeDisplayOn = 0;
+  v.d.Time.TimeWarning = -1;
   v.t.line.ClearSends();
   v.g.ShowTimeWarning();
-  EXPECT_EQ(v.d.TimeWarning, 0);
+  EXPECT_EQ(v.d.Time.TimeWarning, 0);
   EXPECT_TRUE(v.t.line.sends.empty());
   EXPECT_TRUE(v.paused.empty());
 }

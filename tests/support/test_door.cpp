@@ -11,7 +11,7 @@ void FakeGameHooks::ExitGame() {
 void FakeGameHooks::ShowTimeWarning() {
   ++warnings;
   if (on_warning) on_warning();
-  if (door != nullptr) door->TimeWarning = 0;
+  if (door != nullptr) door->Time.TimeWarning = 0;
 }
 
 TestDoor::TestDoor(doorkit::GameHooks* hooks) : door(machine, hooks != nullptr ? hooks : &game) {
@@ -34,8 +34,9 @@ TestDoor::TestDoor(doorkit::GameHooks* hooks) : door(machine, hooks != nullptr ?
   door.SetTimes(minutes);
   door.ErrorStage = 0;
   door.LastProcedure.clear();
-  door.ShownMinutes = door.SecondsLeft >= 0 ? door.SecondsLeft / 60 : -((59 - door.SecondsLeft) / 60);
-  door.MinutesLeft = door.ShownMinutes;
+  door.Time.ShownMinutes = door.Time.SecondsLeft >= 0 ? door.Time.SecondsLeft / 60
+                                                      : -((59 - door.Time.SecondsLeft) / 60);
+  door.Time.MinutesLeft = door.Time.ShownMinutes;
 }
 
 void TestDoor::LocalRun() {

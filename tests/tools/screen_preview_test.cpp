@@ -33,7 +33,7 @@ class PreviewMatchesDoor : public ::testing::Test {
     t.door.Config.Comment = "Have fun";
     t.door.Config.SysopName = "Jane Smit";
     t.door.Config.BbsName = "The Harbour Board";
-    t.door.MinutesToMidnight = 1439;
+    t.door.Time.MinutesToMidnight = 1439;
     for (const common::ScreenToken token : common::AllScreenTokens()) {
       values[token] = t.door.ScreenTokenValue(token);
     }
