@@ -14,8 +14,10 @@ void DoorKit::RetryShared(const std::function<void()>& operation) {
       operation();
       ShareRetries = 0;
       return;
-    } catch (const platform::BasicError& e) {
-      if (e.code() != platform::error_code::kPermissionDenied || !Config.MultiNode) throw;
+    } catch (const platform::LockConflict&) {
+      // Another node's lock ends by itself; a refused permission does not
+      // and goes to the error trap at once.
+      if (!Config.MultiNode) throw;
       machine.waiter.Sleep(kShareRetryStep);
       ++ShareRetries;
       if (ShareRetries > kMaxShareRetries) throw;

@@ -55,6 +55,15 @@ class BasicError : public std::runtime_error {
   int code_;
 };
 
+// A lock another node holds: code 70 like a refused permission, as the PC
+// reports both, but the one 70 that waiting can end. Only this is retried by
+// the door's wait for another node; a file the door may not open or write is
+// reported at once.
+class LockConflict : public BasicError {
+ public:
+  explicit LockConflict(const std::string& what) : BasicError(error_code::kPermissionDenied, what) {}
+};
+
 // Maps an errno value onto the nearest BASIC error code (table above).
 // `missing_directory` tells ENOENT and ENOTDIR apart: when the directory part
 // of the name is missing (or is not a directory) the code is 76.

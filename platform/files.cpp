@@ -20,6 +20,11 @@ namespace {
 
 constexpr std::uint64_t kMaxOffset = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
 
+[[noreturn]] void FailLocked(std::string_view path) {
+  throw LockConflict(std::string(path) + ": locked by another node (error " +
+                     std::to_string(error_code::kPermissionDenied) + ")");
+}
+
 [[noreturn]] void Fail(int code, std::string_view path, std::string_view why) {
   std::string what(path);
   what += ": ";
@@ -235,7 +240,7 @@ File File::Open(std::string_view path, OpenMode mode, Share share) {
       } while (rc != 0 && errno == EINTR);
       if (rc != 0) {
         if (errno == EAGAIN || errno == EACCES) {
-          Fail(error_code::kPermissionDenied, resolved, "locked by another node");
+          FailLocked(resolved);
         }
         FailErrno(errno, resolved);
       }
@@ -545,7 +550,7 @@ void WriteInPlace(const std::string& target, std::string_view bytes) {
   if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   if (!TryWriteLock(fd)) {
     if (errno == EAGAIN || errno == EACCES) {
-      Fail(error_code::kPermissionDenied, target, "locked by another node");
+      FailLocked(target);
     }
     FailErrno(errno, target);
   }

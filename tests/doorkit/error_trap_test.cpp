@@ -123,7 +123,7 @@ TEST(ErrorTrap, PermissionDeniedRetriesOnlyInMultiNodeOperation) {
       t.door.ErrorStage = 2;
       t.door.RetryShared([&] {
         ++attempts;
-        throw BasicError(70);
+        throw platform::LockConflict("LETRTIDE.DAT: locked by another node");
       });
     });
     if (multi_node == 0) {

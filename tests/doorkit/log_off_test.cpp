@@ -93,26 +93,32 @@ TEST(LogOff, SingleNodeDoesNotRetry) {
   int calls = 0;
   EXPECT_THROW(t.door.RetryShared([&] {
     ++calls;
-    throw platform::BasicError(platform::error_code::kPermissionDenied);
+    throw platform::LockConflict("LETRTIDE.DAT: locked by another node");
   }),
                platform::BasicError);
   EXPECT_EQ(calls, 1);
   t.door.Config.MultiNode = true;
   calls = 0;
   t.door.RetryShared([&] {
-    if (++calls < 3) throw platform::BasicError(platform::error_code::kPermissionDenied);
+    if (++calls < 3) throw platform::LockConflict("LETRTIDE.DAT: locked by another node");
   });
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(t.waiter.sleeps, 2);
   EXPECT_EQ(t.door.ShareRetries, 0);  // a success leaves no count behind
-  // Other failures are not retried.
-  calls = 0;
-  EXPECT_THROW(t.door.RetryShared([&] {
-    ++calls;
-    throw platform::BasicError(platform::error_code::kFileNotFound);
-  }),
-               platform::BasicError);
-  EXPECT_EQ(calls, 1);
+  // Other failures are not retried: a missing file, and a 70 that is no
+  // lock (a file the door may not open for writing) which no wait would end.
+  for (const int code :
+       {platform::error_code::kFileNotFound, platform::error_code::kPermissionDenied}) {
+    SCOPED_TRACE(code);
+    calls = 0;
+    EXPECT_THROW(t.door.RetryShared([&] {
+      ++calls;
+      throw platform::BasicError(code);
+    }),
+                 platform::BasicError);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(t.waiter.sleeps, 2);
+  }
 }
 
 TEST(LogOff, CloseCommPortClosesAnOpenLineAndEndsTheProgram) {
