@@ -135,7 +135,7 @@ void Measure(const char* label, lt::platform::Presenter& presenter,
   lt::doorkit::DoorKit door(machine, nullptr);
   door.BaseName = "LETRTIDE";
   door.LocalMode = 0;
-  door.PortOpen = -1;
+  door.Line.PortOpen = -1;
   door.DisplayMode = 1;
   door.RunPhase = 2;
   int minutes = 60;

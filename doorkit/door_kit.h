@@ -10,7 +10,8 @@
 // Conventions kept from the door's design:
 //   - Members keep the design's names (OutText, InText, CurrentForeground ...);
 //     related ones are grouped in small structs under those names
-//     (Config.BbsName, Time.SecondsLeft).
+//     (Config.BbsName, Time.SecondsLeft, Caller.UserName,
+//     Line.PortOpen).
 //   - Flags that other routines, screens or files see hold -1 (true) and 0
 //     (false); they are ints. Plain bools are used where nothing else looks.
 //   - Positions are 1-based: rows 1..25, columns 1..80. Colour numbers are the
@@ -89,6 +90,25 @@ inline constexpr int kFilterLettersDigits = 1;  // A-Z (either case), 0-9 and bl
 inline constexpr int kFilterLetters = 2;        // A-Z (either case) and blank
 inline constexpr int kFilterDigits = 3;         // 0-9
 
+// The caller and the node, as the drop file and the command line give them.
+struct CallerInfo {
+  std::string UserName;
+  std::string ConnectSpeed;
+  std::string NodeNumber;
+  std::string DropFilePath;
+};
+
+// The caller's line.
+struct CallerLine {
+  // DOOR32.SYS: the caller's line the board handed over by number, 1 a
+  // serial device or 2 a connected socket, and the descriptor; 0 and -1 when
+  // the line is the UART or standard input and output.
+  int LineCommType = 0;
+  int LineDescriptor = -1;
+  int UseFossil = 0;  // -1 asked for on the command line; then the driver's answer
+  int PortOpen = 0;   // -1 once the line is open
+};
+
 // The visit's time (time_accounting.cpp): what is left, when the visit
 // started and must end, and where the game shows the figures.
 struct VisitTime {
@@ -148,16 +168,8 @@ class DoorKit {
   // Standard input is a socket: a caller may be there, whatever the
   // arguments say (the companion programs are never started then).
   bool StandardIoIsSocket = false;
-  std::string UserName;
-  std::string ConnectSpeed;
-  std::string NodeNumber;
-  std::string DropFilePath;
-  // DOOR32.SYS: the caller's line the board handed over by number, 1 a
-  // serial device or 2 a connected socket, and the descriptor; 0 and -1 when
-  // the line is the UART or standard input and output.
-  int LineCommType = 0;
-  int LineDescriptor = -1;
-  int UseFossil = 0;    // -1 asked for on the command line; then the driver's answer
+  CallerInfo Caller;
+  CallerLine Line;
   int SplitScreen = 0;  // -1: ScrollBox at the end of start-up
   // Starts a companion program (ProgramPrefix + "_SETUP" / "_EDIT") in the
   // door's place; returns only by throwing BasicError when it cannot be
@@ -178,7 +190,6 @@ class DoorKit {
   bool LocalColourTerminal = true;
   int CurrentForeground = 7;
   int CurrentBackground = 0;
-  int PortOpen = 0;     // -1 once the line is open
   int RipTerminal = 0;
   std::string RipVersion;
   std::string LogInLine;

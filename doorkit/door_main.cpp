@@ -50,7 +50,7 @@ class LocalConsole final : public platform::Presenter, public platform::Keyboard
   std::string ReadKey() override {
     // A hang-up with no line to report it: the visit ends as a lost carrier.
     if (door != nullptr && !hangup_handled_ && platform::HangupRequested() &&
-        door->LocalMode != 0 && door->PortOpen == 0) {
+        door->LocalMode != 0 && door->Line.PortOpen == 0) {
       hangup_handled_ = true;
       door->ExitReason = exit_reason::kCarrierDropped;
       door->ExitGame();

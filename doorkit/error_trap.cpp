@@ -26,8 +26,8 @@ void LocalGrey(DoorKit& door) { door.machine.screen.SetAttr(0x07); }
 // Gives the line back without the end of the program (after the end has been
 // thrown already, or when CloseCommPort itself failed).
 void CloseLineQuietly(DoorKit& door) {
-  if (door.PortOpen == -1) {
-    door.PortOpen = 0;
+  if (door.Line.PortOpen == -1) {
+    door.Line.PortOpen = 0;
     door.machine.line.Close();
   }
 }

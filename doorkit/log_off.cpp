@@ -45,9 +45,9 @@ void DoorKit::UserLogOff(int reason) {
 
 void DoorKit::CloseCommPort() {
   LastProcedure = "CloseCommPort";
-  if (PortOpen == -1) {
+  if (Line.PortOpen == -1) {
     machine.line.Close();
-    PortOpen = 0;
+    Line.PortOpen = 0;
   }
   throw ProgramEnd("CloseCommPort");
 }

@@ -251,7 +251,7 @@ void DoorKit::ScrollTen() {
 }
 
 void DoorKit::CheckCarrier() {
-  if (PortOpen == 0 || LocalMode != 0) return;
+  if (Line.PortOpen == 0 || LocalMode != 0) return;
   if (!machine.line.CarrierLost()) return;
   // From here on nothing is sent: the rest of the visit is local.
   LocalMode = -1;

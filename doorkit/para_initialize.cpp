@@ -82,8 +82,9 @@ void DoorKit::ParaInitialize() {
   const bool local_asked = command.AsksLocal(caller_on_standard_io);
   CallerExpected = caller_on_standard_io || !(command.Holds("SETUP") || command.Holds("EDIT") ||
                                               local_asked || command.Usage());
-  if (command.node_given && IsNodeNumber(command.node)) NodeNumber = common::TrimBlanks(command.node);
-  if (command.Holds("FOSSIL")) UseFossil = -1;
+  if (command.node_given && IsNodeNumber(command.node))
+    Caller.NodeNumber = common::TrimBlanks(command.node);
+  if (command.Holds("FOSSIL")) Line.UseFossil = -1;
   StartUpProblem = "start-up failed reading " + ConfigFileName + " in " + here;
 
   // `word`: the command word that asked for the program, "" when the
@@ -162,15 +163,15 @@ void DoorKit::ParaInitialize() {
                        ": fix the door's command line on the board";
       throw platform::BasicError(common::kBadRecordNumber, "bad node number on the command line");
     }
-    NodeNumber = common::TrimBlanks(command.node);
+    Caller.NodeNumber = common::TrimBlanks(command.node);
   } else {
     if (!Config.NodeVariable.empty()) {
       const char* value = std::getenv(Config.NodeVariable.c_str());
-      NodeNumber = value != nullptr ? value : "";
+      Caller.NodeNumber = value != nullptr ? value : "";
     }
-    NodeNumber = common::TrimBlanks(NodeNumber);
-    if (NodeNumber.empty()) {
-      NodeNumber = "1";
+    Caller.NodeNumber = common::TrimBlanks(Caller.NodeNumber);
+    if (Caller.NodeNumber.empty()) {
+      Caller.NodeNumber = "1";
       node_known = false;
     }
   }
@@ -178,10 +179,10 @@ void DoorKit::ParaInitialize() {
   const platform::Share share = Config.MultiNode ? platform::Share::kRead : platform::Share::kNone;
   const auto read_node_record = [&] {
     const std::string table = Config.NodeTableDir + common::kNodeTableName;
-    const long record = common::NodeRecordNumber(NodeNumber);
+    const long record = common::NodeRecordNumber(Caller.NodeNumber);
     StartUpProblem =
         record < 1
-            ? "the node number " + Quoted(NodeNumber) + " from the environment variable " +
+            ? "the node number " + Quoted(Caller.NodeNumber) + " from the environment variable " +
                   Config.NodeVariable + " (" + ConfigFileName +
                   " line 10) is not a node number: the board must set it to the node, 1 to " +
                   std::to_string(common::kNewNodeTableRecords)
@@ -193,16 +194,16 @@ void DoorKit::ParaInitialize() {
   read_node_record();
   DropLayout layout = DropLayoutOf(Config.DropFileName);
   if (command.drop_file_given) {
-    DropFilePath = command.drop_file;
-    layout = DropLayoutOfFile(DropFilePath);
+    Caller.DropFilePath = command.drop_file;
+    layout = DropLayoutOfFile(Caller.DropFilePath);
   } else {
-    DropFilePath = common::DropFilePath(NodeRecord, Config.DropFileName);
+    Caller.DropFilePath = common::DropFilePath(NodeRecord, Config.DropFileName);
   }
-  const std::string drop_file = Quoted(DropFilePath);
+  const std::string drop_file = Quoted(Caller.DropFilePath);
   const std::string drop_source =
       command.drop_file_given
           ? "the -D path on the door's command line"
-          : "the drop file name (" + ConfigFileName + " line 6) and node " + NodeNumber +
+          : "the drop file name (" + ConfigFileName + " line 6) and node " + Caller.NodeNumber +
                 "'s drop directory in " + common::kNodeTableName + " (" + ProgramPrefix + "_SETUP)";
 
   if (command.Holds("SPLIT")) SplitScreen = -1;
@@ -217,15 +218,15 @@ void DoorKit::ParaInitialize() {
   if (command.Holds("TELNET")) TelnetWord = true;
 
   if (LocalMode == -1) {
-    UserName = alias ? "SYSOP" : common::UpperCase(Config.SysopName);
-    ConnectSpeed = "Local";
+    Caller.UserName = alias ? "SYSOP" : common::UpperCase(Config.SysopName);
+    Caller.ConnectSpeed = "Local";
     Config.BbsName = common::TrimBlanks(Config.BbsName);
     int minutes = kLocalMinutes;
     SetTimes(minutes);
     return;
   }
 
-  if (!platform::FileExists(DropFilePath)) {
+  if (!platform::FileExists(Caller.DropFilePath)) {
     ErrorStage = 3;
     StartUpProblem = "the drop file " + drop_file + " is not there (" + here + " is the door " +
                      "directory): check " + drop_source;
@@ -235,7 +236,8 @@ void DoorKit::ParaInitialize() {
   std::string text;
   StartUpProblem = "the drop file " + drop_file + " could not be read: check that the door may read it";
   RetryShared([&] {
-    platform::File file = platform::File::Open(DropFilePath, platform::OpenMode::kRead, share);
+    platform::File file =
+        platform::File::Open(Caller.DropFilePath, platform::OpenMode::kRead, share);
     ErrorStage = 4;
     text = ReadDropText(file);
     file.Close();
@@ -252,13 +254,14 @@ void DoorKit::ParaInitialize() {
                          : "the drop file name " + Quoted(Config.DropFileName) + " (" +
                                ConfigFileName + " line 6) is of no kind the door knows: use " +
                                std::string(kKnownDropFiles) + " (" + ProgramPrefix + "_SETUP)";
-    throw platform::BasicError(platform::error_code::kDoorOwn, "unknown drop file " + DropFilePath);
+    throw platform::BasicError(platform::error_code::kDoorOwn,
+                               "unknown drop file " + Caller.DropFilePath);
   }
 
   if (!node_known) {
     const std::string field = DropNodeNumber(layout, drop_lines);
     if (IsNodeNumber(field)) {
-      NodeNumber = field;
+      Caller.NodeNumber = field;
       ErrorStage = 2;
       read_node_record();
     } else if (Config.MultiNode) {
@@ -267,15 +270,15 @@ void DoorKit::ParaInitialize() {
   }
 
   const DropInfo info = ReadDropFile(layout, drop_lines, alias);
-  LineCommType = info.LineCommType;
-  LineDescriptor = info.LineDescriptor;
+  Line.LineCommType = info.LineCommType;
+  Line.LineDescriptor = info.LineDescriptor;
   if (!info.fault.empty()) {
     ErrorStage = 4;  // the drop file cannot be used
     StartUpProblem = "the drop file " + drop_file + " cannot be used: " + info.fault +
                      ": the board must write all of its lines, each as that file defines it";
     throw platform::BasicError(platform::error_code::kDoorOwn, info.fault);
   }
-  UserName = info.UserName;
+  Caller.UserName = info.UserName;
   int minutes = info.Minutes;
   SetTimes(minutes);
   DisplayMode = info.DisplayMode;
@@ -288,9 +291,9 @@ void DoorKit::ParaInitialize() {
   }
   LocalMode = info.LocalMode ? -1 : 0;
   if (info.LocalMode) CallerExpected = false;  // the caller sits at the console
-  ConnectSpeed = info.ConnectSpeed;
+  Caller.ConnectSpeed = info.ConnectSpeed;
 
-  UserName = common::UpperCase(common::TrimBlanks(UserName));
+  Caller.UserName = common::UpperCase(common::TrimBlanks(Caller.UserName));
   if (LocalMode == 0) OpenPort();
 }
 

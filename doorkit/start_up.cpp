@@ -41,27 +41,26 @@ void DoorKit::OpenPort() {
   params.parity = 0;
   params.speed = 0;
   params.flow = 3;
-  if (LineDescriptor >= 0) {
+  if (Line.LineDescriptor >= 0) {
     // DOOR32.SYS: the board's own line, whatever the node table and the
     // command line say. A number that names no open descriptor of the kind
     // the file says is a line that cannot be opened.
-    const platform::DescriptorKind kind = platform::KindOfDescriptor(LineDescriptor);
-    const bool fits = LineCommType == 2 ? kind == platform::DescriptorKind::kSocket
-                                        : kind == platform::DescriptorKind::kTerminal;
-    params.descriptor = LineDescriptor;
+    const platform::DescriptorKind kind = platform::KindOfDescriptor(Line.LineDescriptor);
+    const bool fits = Line.LineCommType == 2 ? kind == platform::DescriptorKind::kSocket
+                                             : kind == platform::DescriptorKind::kTerminal;
+    params.descriptor = Line.LineDescriptor;
     params.fossil = true;
     if (!fits || machine.line.Open(params) != platform::kFossilPresent) {
       ErrorStage = 0;
-      const std::string what = "DOOR32.SYS line 2: handle " + std::to_string(LineDescriptor) +
-                               " is not an open " +
-                               (LineCommType == 2 ? "socket" : "serial device") +
-                               " for reading and writing";
+      const std::string what =
+          "DOOR32.SYS line 2: handle " + std::to_string(Line.LineDescriptor) + " is not an open " +
+          (Line.LineCommType == 2 ? "socket" : "serial device") + " for reading and writing";
       StartUpProblem = what + ": the board must leave the caller's line open for the door " +
                        "under that number (line 1 says which kind)";
-      LineDescriptor = -1;  // no line of ours: nobody to tell on it
+      Line.LineDescriptor = -1;  // no line of ours: nobody to tell on it
       throw platform::BasicError(platform::error_code::kDeviceIo, what);
     }
-  } else if (UseFossil == 0) {
+  } else if (Line.UseFossil == 0) {
     params.in_out = common::PortIrqValue(NodeRecord);
     params.fossil = false;
     try {
@@ -70,9 +69,9 @@ void DoorKit::OpenPort() {
       // A serial device that cannot be opened is reported as a failure of the
       // line, not as a start-up stage.
       ErrorStage = 0;
-      StartUpProblem = "the serial port of node " + NodeNumber + " (port value " +
-                       NodeRecord.PortAddress + " in " + common::kNodeTableName + "): " +
-                       e.what() + ": check the device, or start the door with FOSSIL when the " +
+      StartUpProblem = "the serial port of node " + Caller.NodeNumber + " (port value " +
+                       NodeRecord.PortAddress + " in " + common::kNodeTableName + "): " + e.what() +
+                       ": check the device, or start the door with FOSSIL when the " +
                        "board hands the caller on standard I/O";
       throw;
     }
@@ -80,10 +79,10 @@ void DoorKit::OpenPort() {
     // The caller is standard input and output whatever the node's port value
     // says: a new table's "0000" must not lose the caller.
     params.port = 1;
-    params.in_out = UseFossil;
+    params.in_out = Line.UseFossil;
     params.fossil = true;
     const int answer = machine.line.Open(params);
-    UseFossil = answer;
+    Line.UseFossil = answer;
     if (answer == platform::kFossilPresent) {
       LocalLine(machine.screen, "Using Dectected Fossil...");
       TimeDelay(1, -1);
@@ -100,7 +99,7 @@ void DoorKit::OpenPort() {
     }
   }
   machine.line.SetCarrierMode(1);
-  PortOpen = -1;
+  Line.PortOpen = -1;
 }
 
 void DoorKit::StartUp() {
@@ -108,7 +107,7 @@ void DoorKit::StartUp() {
   LastProcedure = "StartUp";
   screen.ClearWindow();
   RunPhase = 1;
-  PortOpen = 0;
+  Line.PortOpen = 0;
   LocalBackspace = "\x1D \x1D";
   RemoteBackspace = "\b \b";
 
@@ -138,8 +137,9 @@ void DoorKit::StartUp() {
   CurrentForeground = 7;
   CurrentBackground = 0;
   const double now = machine.clock.Seconds();
-  LogInLine = "IN: " + UserName + " " + platform::TimeHhMm(now) + " " + machine.clock.Date() +
-              " " + ConnectSpeed + " " + (DisplayMode == 1 ? "Color" : "Mono");
+  LogInLine = "IN: " + Caller.UserName + " " + platform::TimeHhMm(now) + " " +
+              machine.clock.Date() + " " + Caller.ConnectSpeed + " " +
+              (DisplayMode == 1 ? "Color" : "Mono");
 
   // A terminal not known to show ANSI colour is asked first, before the
   // title's colours and pictures reach it.

@@ -31,20 +31,20 @@ std::string Printable(std::string text) {
 bool OpenForNotice(DoorKit& door) {
   platform::LineOpenParams params;
   params.flow = 3;
-  if (door.LineDescriptor >= 0) {
+  if (door.Line.LineDescriptor >= 0) {
     // DOOR32.SYS named the caller's line: only a descriptor of the kind it
     // says is written on (any other open file of the door's is left alone).
-    const platform::DescriptorKind kind = platform::KindOfDescriptor(door.LineDescriptor);
-    const bool fits = door.LineCommType == 2 ? kind == platform::DescriptorKind::kSocket
-                                             : kind == platform::DescriptorKind::kTerminal;
+    const platform::DescriptorKind kind = platform::KindOfDescriptor(door.Line.LineDescriptor);
+    const bool fits = door.Line.LineCommType == 2 ? kind == platform::DescriptorKind::kSocket
+                                                  : kind == platform::DescriptorKind::kTerminal;
     if (!fits) return false;
-    params.descriptor = door.LineDescriptor;
+    params.descriptor = door.Line.LineDescriptor;
     params.fossil = true;
     params.port = 1;
     params.in_out = -1;
     return door.machine.line.Open(params) == platform::kFossilPresent;
   }
-  if (door.UseFossil != 0) {
+  if (door.Line.UseFossil != 0) {
     params.fossil = true;
     params.port = 1;
     params.in_out = -1;
@@ -66,7 +66,8 @@ std::string Quoted(std::string_view value) {
 }
 
 std::string StartUpProblemLine(const DoorKit& door) {
-  const std::string node = door.NodeNumber.empty() ? "Node unknown" : "Node " + door.NodeNumber;
+  const std::string node =
+      door.Caller.NodeNumber.empty() ? "Node unknown" : "Node " + door.Caller.NodeNumber;
   return Printable(node + ": " + door.StartUpProblem);
 }
 
@@ -88,9 +89,9 @@ std::string CallerNotice(const DoorKit& door) {
 void TellCaller(DoorKit& door) {
   if (!door.CallerExpected) return;
   try {
-    if (door.PortOpen != -1) {
+    if (door.Line.PortOpen != -1) {
       if (!OpenForNotice(door)) return;
-      door.PortOpen = -1;
+      door.Line.PortOpen = -1;
     }
     door.machine.line.SetCarrierMode(1);
     door.machine.line.Send(CallerNotice(door));

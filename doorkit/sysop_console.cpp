@@ -55,15 +55,15 @@ int ConsoleSocketNode(std::string_view name) {
 bool OfferSysopConsole(platform::ConsoleServer& server, DoorKit& door) {
   using Status = platform::ListeningSocket::Status;
   const std::string none = "No sysop's console for this visit: ";
-  const std::string name = ConsoleSocketName(door.NodeNumber);
+  const std::string name = ConsoleSocketName(door.Caller.NodeNumber);
   if (name.empty()) {
-    AppendWarning(door, none + "the node \"" + door.NodeNumber + "\" is no number from 0 to " +
-                            std::to_string(kMaxNode));
+    AppendWarning(door, none + "the node \"" + door.Caller.NodeNumber +
+                            "\" is no number from 0 to " + std::to_string(kMaxNode));
     return false;
   }
   const std::string node = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
   std::string welcome = "Node " + node;
-  if (!door.UserName.empty()) welcome += ": " + door.UserName;
+  if (!door.Caller.UserName.empty()) welcome += ": " + door.Caller.UserName;
   const Status status = server.Offer(name, welcome);
   const int error = errno;
   switch (status) {
@@ -84,7 +84,7 @@ bool OfferSysopConsole(platform::ConsoleServer& server, DoorKit& door) {
 }
 
 std::string VisitEndNotice(const DoorKit& door) {
-  const std::string name = ConsoleSocketName(door.NodeNumber);
+  const std::string name = ConsoleSocketName(door.Caller.NodeNumber);
   const std::string node =
       name.empty() ? std::string() : name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
   std::string notice = "The visit on node " + node + " has ended";

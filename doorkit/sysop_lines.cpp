@@ -43,9 +43,9 @@ void DoorKit::SysopLines() {
   screen.SetAttr(kStatusAttr);
   screen.ClearWindow();
 
-  std::string baud = "Baud: " + ConnectSpeed;
-  if (UseFossil != 0) baud += " F";
-  if (!NodeNumber.empty()) baud += " / Node " + NodeNumber;
+  std::string baud = "Baud: " + Caller.ConnectSpeed;
+  if (Line.UseFossil != 0) baud += " F";
+  if (!Caller.NodeNumber.empty()) baud += " / Node " + Caller.NodeNumber;
   screen.MoveCursor(24, 2);
   screen.Write(baud);
 
@@ -55,8 +55,9 @@ void DoorKit::SysopLines() {
   TabTo(screen, 72);
   screen.Write("Time:");
 
-  std::string user = "User: [" + UserName.substr(0, kNameShown) + " ";
-  const int stars = kNameField - static_cast<int>(std::min<std::size_t>(UserName.size(), 1000));
+  std::string user = "User: [" + Caller.UserName.substr(0, kNameShown) + " ";
+  const int stars =
+      kNameField - static_cast<int>(std::min<std::size_t>(Caller.UserName.size(), 1000));
   if (stars > 0) user += std::string(static_cast<std::size_t>(stars), '*');
   user += "]";
   screen.MoveCursor(25, 2);

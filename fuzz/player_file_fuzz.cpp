@@ -44,7 +44,7 @@ void Visit(std::string_view before, const std::string& user) {
   lt::test::TestDoor t;
   t.door.hooks = &t.game;
   t.LocalRun();
-  t.door.UserName = user;
+  t.door.Caller.UserName = user;
   lt::game::Game g{t.door};
   g.Today = g.PlayDay = 15;
   lt::fuzz::RemoveFile("LETRTIDE.CHP");

@@ -332,7 +332,7 @@ void Game::PlayBoard() {
     }
     door.ShowScreen(kBoardScreen, -1);
 
-    door.PrintAt(door.UserName.substr(0, 20), 21, 12, 14, 0, 0);
+    door.PrintAt(door.Caller.UserName.substr(0, 20), 21, 12, 14, 0, 0);
 
     int month = 0;
     int day = PlayDay;

@@ -105,7 +105,8 @@ void Game::FindPlayer() {
   const bool multi = door.Config.MultiNode;
   // The first 30 characters of the caller's name; trailing blanks go too, as
   // the stored name is compared without them (a cut may end in a blank).
-  const std::string key = NameKey(std::string_view(door.UserName).substr(0, kPlayerNameSize));
+  const std::string key =
+      NameKey(std::string_view(door.Caller.UserName).substr(0, kPlayerNameSize));
 
   Lookup found;
   bool today_marked = false;
@@ -122,7 +123,7 @@ void Game::FindPlayer() {
     found = Find(file, key);
     first_file = file.Identity();
     seen = found.count;
-    if (found.number != 0 || !multi) StoreArrival(file, found, door.UserName, today, path);
+    if (found.number != 0 || !multi) StoreArrival(file, found, door.Caller.UserName, today, path);
     file.Close();
   });
   if (found.number == 0 && multi) {
@@ -131,7 +132,7 @@ void Game::FindPlayer() {
       const bool same = file.Identity() == first_file &&
                         file.Size() >= static_cast<std::uint64_t>(seen) * kPlayerRecordSize;
       found = Find(file, key, same ? seen + 1 : 1);
-      StoreArrival(file, found, door.UserName, today, path);
+      StoreArrival(file, found, door.Caller.UserName, today, path);
       file.Close();
     });
   }

@@ -308,7 +308,7 @@ TEST(Input, F10ForcesTheCallerOffWithoutTheGamesClosingRoutine) {
     EXPECT_EQ(t.screen.RowText(12).substr(23, 33), "* Sysop Forcing You Back To BBS *");
     EXPECT_EQ(t.screen.CurrentAttr(), 0x07);
     EXPECT_EQ(t.line.closes, 1);
-    EXPECT_EQ(t.door.PortOpen, 0);
+    EXPECT_EQ(t.door.Line.PortOpen, 0);
     const std::string log = test::ReadBytes("LETRTIDE.LOG");
     EXPECT_EQ(log, std::string(58, '=') + "\r\n" + t.door.LogInLine + "\r\nOUT: 10:00 Forced Off By Sysop\r\n");
   }

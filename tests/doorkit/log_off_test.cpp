@@ -145,7 +145,7 @@ TEST(LogOff, ExitGameWithoutAGameLogsAndCloses) {
   DoorKit bare(*machine, nullptr);
   bare.BaseName = "LETRTIDE";
   bare.Config.LogOption = "LOG";
-  bare.PortOpen = -1;
+  bare.Line.PortOpen = -1;
   bare.ExitReason = 7;
   EXPECT_TRUE(t.Ends([&] { bare.ExitGame(); }));
   EXPECT_NE(test::ReadBytes("LETRTIDE.LOG").find("No-Input Time-Out"), std::string::npos);

@@ -318,7 +318,7 @@ TEST(Output, LostCarrierEndsTheVisitAndNothingIsSentAfterwards) {
 
 TEST(Output, NoCarrierCheckWithoutAnOpenPort) {
   test::TestDoor t;
-  t.door.PortOpen = 0;
+  t.door.Line.PortOpen = 0;
   t.line.DropCarrier();
   t.door.OutText = "x";
   t.door.PrintHere(-1, -1);  // no library needed: nothing is checked

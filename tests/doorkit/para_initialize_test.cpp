@@ -35,7 +35,7 @@ struct Start {
   Start() {
     unsetenv("LT_TEST_NODE");
     t.door.LocalMode = 0;
-    t.door.PortOpen = 0;
+    t.door.Line.PortOpen = 0;
     t.door.DisplayMode = 0;
     t.door.RunPhase = 1;
     t.line.is_open = false;
@@ -62,7 +62,7 @@ struct Start {
     return RunWithErrorTrap(t.door, [this] {
       t.door.ParaInitialize();
       returned = true;
-      port_open = t.door.PortOpen;
+      port_open = t.door.Line.PortOpen;
     });
   }
 
@@ -117,13 +117,13 @@ TEST(ParaInitialize, CommandWords) {
     EXPECT_EQ(t.door.LocalMode, c.local_mode);
     EXPECT_EQ(s.started, c.started);
     if (c.screen == 0) {
-      EXPECT_EQ(t.door.UserName, c.user);
+      EXPECT_EQ(t.door.Caller.UserName, c.user);
       EXPECT_EQ(t.door.ErrorStage, 8);
     }
     if (c.local_mode == -1 && c.screen == 0) {
       // 99 minutes whatever the drop file says (120), no port, no caller.
       EXPECT_EQ(t.door.Time.SecondsLeft, 99 * 60 - 5);
-      EXPECT_EQ(t.door.ConnectSpeed, "Local");
+      EXPECT_EQ(t.door.Caller.ConnectSpeed, "Local");
       EXPECT_EQ(t.line.opens, 0);
     }
     EXPECT_EQ(Start::Err(), c.err.empty() ? "" : Start::Entry(53, "ParaInitialize", c.err));
@@ -137,7 +137,7 @@ TEST(ParaInitialize, LocalFossilOnlyNotesTheWord) {
   Start s;
   s.Run("LOCAL FOSSIL");
   EXPECT_TRUE(s.returned);
-  EXPECT_EQ(s.t.door.UseFossil, -1);
+  EXPECT_EQ(s.t.door.Line.UseFossil, -1);
   EXPECT_EQ(s.t.line.opens, 0);
 }
 
@@ -222,8 +222,8 @@ TEST(ParaInitialize, NodeRecordGivesTheDropDirectoryAndThePort) {
   s.Run();
   ASSERT_TRUE(s.returned);
   const test::TestDoor& t = s.t;
-  EXPECT_EQ(t.door.NodeNumber, "3");
-  EXPECT_EQ(t.door.DropFilePath, "NODE3\\DOOR.SYS");
+  EXPECT_EQ(t.door.Caller.NodeNumber, "3");
+  EXPECT_EQ(t.door.Caller.DropFilePath, "NODE3\\DOOR.SYS");
   EXPECT_EQ(t.line.opens, 1);
   EXPECT_EQ(t.line.last_open.port, 0x3E8);
   EXPECT_EQ(t.line.last_open.in_out, 4);
@@ -257,7 +257,7 @@ TEST(ParaInitialize, NodeNumbers) {
     Start::Config(10, c.config_line_10);
     s.Run();
     EXPECT_TRUE(s.returned);
-    EXPECT_EQ(s.t.door.NodeNumber, c.node);
+    EXPECT_EQ(s.t.door.Caller.NodeNumber, c.node);
     EXPECT_EQ(s.t.line.last_open.port, c.port);
   }
 }
@@ -281,7 +281,7 @@ TEST(ParaInitialize, FossilOpensTheDriversPortWithTheInOutWord) {
   EXPECT_TRUE(t.line.last_open.fossil);
   EXPECT_EQ(t.line.last_open.port, 1);
   EXPECT_EQ(t.line.last_open.in_out, -1);
-  EXPECT_EQ(t.door.UseFossil, 0x1954);
+  EXPECT_EQ(t.door.Line.UseFossil, 0x1954);
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.front().rfind("Using Dectected Fossil...", 0), 0u);
   EXPECT_EQ(t.line.Sent(), "");  // the caller sees none of it
@@ -345,9 +345,9 @@ TEST(ParaInitialize, NodeAndDropFileOnTheCommandLine) {
     ASSERT_TRUE(s.returned);
     EXPECT_TRUE(s.started.empty());
     EXPECT_EQ(s.t.door.LocalMode, 0);
-    EXPECT_EQ(s.t.door.UserName, c.user);
-    EXPECT_EQ(s.t.door.NodeNumber, c.node == "1" ? "5" : c.node);
-    EXPECT_EQ(s.t.door.DropFilePath, c.file);
+    EXPECT_EQ(s.t.door.Caller.UserName, c.user);
+    EXPECT_EQ(s.t.door.Caller.NodeNumber, c.node == "1" ? "5" : c.node);
+    EXPECT_EQ(s.t.door.Caller.DropFilePath, c.file);
   }
 }
 
@@ -372,7 +372,7 @@ TEST(ParaInitialize, NodeFromTheDropFileThenOne) {
     // Node 2's port tells that node's record was read.
     EXPECT_FALSE(s.Run(std::vector<std::string>{"-D", "node/DOOR.SYS"}));
     ASSERT_TRUE(s.returned);
-    EXPECT_EQ(s.t.door.NodeNumber, c.node);
+    EXPECT_EQ(s.t.door.Caller.NodeNumber, c.node);
     EXPECT_EQ(s.t.line.last_open.port, c.node == "2" ? 0x2F8 : c.node == "3" ? 0x3E8 : 0x3F8);
     const std::string err = test::Exists("LETRTIDE.ERR") ? test::ReadBytes("LETRTIDE.ERR") : "";
     if (c.warned) {
@@ -464,8 +464,10 @@ TEST(ParaInitialize, DropFilesAsBoardsWriteThem) {
     s.Run(c.command_line);
     ASSERT_TRUE(s.returned);
     const test::TestDoor& t = s.t;
-    EXPECT_EQ(t.door.UserName, c.user);
-    if (!c.speed.empty()) { EXPECT_EQ(t.door.ConnectSpeed, c.speed); }
+    EXPECT_EQ(t.door.Caller.UserName, c.user);
+    if (!c.speed.empty()) {
+      EXPECT_EQ(t.door.Caller.ConnectSpeed, c.speed);
+    }
     EXPECT_EQ(t.door.LocalMode, c.local_mode);
     EXPECT_EQ(t.door.DisplayMode, c.display_mode);
     if (c.seconds_left >= 0) {
@@ -545,9 +547,9 @@ TEST(ParaInitialize, BadDropFilesRunOn) {
     if (&text == &contents.back()) {
       // The file is read no further than its first megabyte: the name is the
       // part of line 10 read by then, and the rest is never needed.
-      EXPECT_EQ(s.t.door.UserName.find_first_not_of('W'), std::string::npos);
-      EXPECT_GE(s.t.door.UserName.size(), 30u);
-      EXPECT_LE(s.t.door.UserName.size(), std::size_t{1} << 20);
+      EXPECT_EQ(s.t.door.Caller.UserName.find_first_not_of('W'), std::string::npos);
+      EXPECT_GE(s.t.door.Caller.UserName.size(), 30u);
+      EXPECT_LE(s.t.door.Caller.UserName.size(), std::size_t{1} << 20);
     }
   }
 }
@@ -590,18 +592,18 @@ TEST(ParaInitialize, Door32HandsOverTheCallersLine) {
     s.Run(c.command_line);
     ASSERT_TRUE(s.returned);
     const test::TestDoor& t = s.t;
-    EXPECT_EQ(t.door.UserName, c.user);
+    EXPECT_EQ(t.door.Caller.UserName, c.user);
     EXPECT_EQ(t.door.LocalMode, c.local_mode);
     EXPECT_EQ(t.door.Time.SecondsLeft, 45 * 60 - 5);
-    EXPECT_EQ(t.door.NodeNumber, "3");  // line 11: no node elsewhere
+    EXPECT_EQ(t.door.Caller.NodeNumber, "3");  // line 11: no node elsewhere
     if (c.local_mode == 0) {
       EXPECT_EQ(t.door.DisplayMode, c.display_mode);
-      EXPECT_EQ(t.door.ConnectSpeed, "115200");
+      EXPECT_EQ(t.door.Caller.ConnectSpeed, "115200");
       EXPECT_EQ(t.line.opens, 1);
       EXPECT_EQ(t.line.last_open.descriptor, sv[0]);
       EXPECT_EQ(s.port_open, -1);
     } else {
-      EXPECT_EQ(t.door.ConnectSpeed, "Local");
+      EXPECT_EQ(t.door.Caller.ConnectSpeed, "Local");
       EXPECT_EQ(t.line.opens, 0);
     }
   }

@@ -32,7 +32,7 @@ struct Visit {
   Visit() {
     unsetenv("LT_TEST_NODE");
     t.door.LocalMode = 0;
-    t.door.PortOpen = 0;
+    t.door.Line.PortOpen = 0;
     t.door.DisplayMode = 0;
     t.door.RunPhase = 0;
     t.door.GameVersion = "1.0";
@@ -49,7 +49,7 @@ struct Visit {
     RunWithErrorTrap(t.door, [&] {
       t.door.StartUp();
       returned = true;
-      port_open = t.door.PortOpen;
+      port_open = t.door.Line.PortOpen;
     });
     return returned;
   }

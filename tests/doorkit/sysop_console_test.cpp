@@ -43,7 +43,7 @@ TEST(SysopConsole, SocketNamesComeOnlyFromPlainNodeNumbers) {
 
 TEST(SysopConsole, TheSpyIsToldHowTheVisitEnded) {
   test::TestDoor t;
-  t.door.NodeNumber = "2";
+  t.door.Caller.NodeNumber = "2";
   t.door.ExitReason = 8;
   EXPECT_EQ(VisitEndNotice(t.door), "The visit on node 2 has ended: Carrier Dropped.");
   t.door.ExitReason = 0;
@@ -55,7 +55,7 @@ TEST(SysopConsole, TheSpyIsToldHowTheVisitEnded) {
 TEST(SysopConsole, AConsoleThatCannotBeOfferedIsWarnedAboutOnce) {
   test::ScopedTempDir dir;
   test::TestDoor t;
-  t.door.NodeNumber = "1";
+  t.door.Caller.NodeNumber = "1";
   const std::string heading = "Lettertide WARNING on 03-15-2026 at 10:00:00\r\n";
   const std::string none = "No sysop's console for this visit: ";
   std::string expected;
@@ -82,11 +82,11 @@ TEST(SysopConsole, AConsoleThatCannotBeOfferedIsWarnedAboutOnce) {
   EXPECT_EQ(test::ReadBytes("LTNODE1.SOCK"), "the sysop's notes");
   ASSERT_EQ(::unlink("LTNODE1.SOCK"), 0);
 
-  t.door.NodeNumber = "x1";
+  t.door.Caller.NodeNumber = "x1";
   EXPECT_FALSE(offer());
   expected += heading + none + "the node \"x1\" is no number from 0 to 65535\r\n";
   EXPECT_EQ(test::ReadBytes("LETRTIDE.ERR"), expected);
-  t.door.NodeNumber = "1";
+  t.door.Caller.NodeNumber = "1";
 
   // A door directory the door's user cannot write in (LETRTIDE.ERR can be):
   // run as the user nobody in a child when the tests run as root.

@@ -48,10 +48,10 @@ TEST(SysopLines, RowsForTheWorkedExamples) {
     SCOPED_TRACE(c.name);
     test::TestDoor t;
     t.door.GameVersion = "1.0";  // "Lettertide 1.0": 14 characters, column 32
-    t.door.ConnectSpeed = c.speed;
-    t.door.UseFossil = c.fossil;
-    t.door.NodeNumber = c.node;
-    t.door.UserName = c.name;
+    t.door.Caller.ConnectSpeed = c.speed;
+    t.door.Line.UseFossil = c.fossil;
+    t.door.Caller.NodeNumber = c.node;
+    t.door.Caller.UserName = c.name;
     t.screen.Fill(1, 1, 25, 80, {'X', 0x1E});
     t.door.SysopLines();
     EXPECT_EQ(t.screen.RowText(24), Row({{2, c.row24_left}, {32, "Lettertide 1.0"}, {72, "Time:"}}));
@@ -74,9 +74,9 @@ TEST(SysopLines, RowsForTheWorkedExamples) {
 TEST(SysopLines, ALongSpeedPushesTheTitleToTheNextRow) {
   test::TestDoor t;
   t.door.GameVersion = "1.0";
-  t.door.ConnectSpeed = std::string(40, '9');
-  t.door.NodeNumber = "";
-  t.door.UserName = "BOB";
+  t.door.Caller.ConnectSpeed = std::string(40, '9');
+  t.door.Caller.NodeNumber = "";
+  t.door.Caller.UserName = "BOB";
   t.door.SysopLines();
   // The title and "Time:" went to row 25, where the key labels cover them.
   EXPECT_EQ(t.screen.RowText(24), Row({{2, "Baud: " + std::string(40, '9')}}));

@@ -87,7 +87,7 @@ TEST(TimeAccounting, TimeUpScreenStaysForItsPause) {
     test::WriteBytes("LETRTIDE.SLB", common::BuildLibrary({{23, "time", "TIME IS UP"}}));
     test::TestDoor t;
     t.door.LocalMode = 0;
-    t.door.PortOpen = -1;
+    t.door.Line.PortOpen = -1;
     t.door.RunPhase = 2;
     int minutes = 1;
     t.door.SetTimes(minutes);

@@ -147,7 +147,7 @@ class BoardHarness : public ::testing::Test {
     t.door.hooks = &t.game;
     // No time figures on the board: the minutes change as the fake clock runs.
     t.door.Time.TimeUsedRow = 0;
-    t.door.UserName = "Jane Q. Caller From The Far North";
+    t.door.Caller.UserName = "Jane Q. Caller From The Far North";
     g.PlayDay = 15;
     g.Player.DaysPlayed = 3;
     g.Player.MonthScore = 12345;

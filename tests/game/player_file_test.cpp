@@ -57,7 +57,7 @@ struct Visit {
     t.door.hooks = &t.game;
     t.LocalRun();
     t.clock.SetDate(date);
-    t.door.UserName = user;
+    t.door.Caller.UserName = user;
     g.Today = g.PlayDay = std::stoi(date.substr(3, 2));
   }
 };
@@ -372,7 +372,7 @@ TEST(PlayerFileTest, EightNodesAddCallersAtOnce) {
         for (int caller = 1; caller <= kCallers; ++caller) {
           // Two visits: one adds the caller, the other finds the record again.
           for (int visit = 0; visit < 2; ++visit) {
-            door.UserName = name(node, caller);
+            door.Caller.UserName = name(node, caller);
             game.RecordNumber = 0;
             game.FindPlayer();
             game.Player.MonthScore += visit == 0 ? 1 : total(node, caller) - 1;

@@ -182,7 +182,7 @@ TEST(RollOverFaults, NextVisitFindsAMonthWholeAndFinishesTheRollOver) {
 
         // The next visit: a new caller on another node, no waiting.
         Visit next(multi);
-        next.t.door.UserName = "NEW CALLER";
+        next.t.door.Caller.UserName = "NEW CALLER";
         EXPECT_FALSE(next.t.Ends([&] {
           next.g.DailyCheck();
           next.g.FindPlayer();

@@ -127,7 +127,7 @@ class Visit {
     d.LogInLine = "IN: JANE CALLER 09:58 03-15-2026 2400 Color";
     d.Config.BbsType = "Wildcat";
     d.Config.BbsName = "Harbor Light BBS";
-    d.UserName = "JANE CALLER";
+    d.Caller.UserName = "JANE CALLER";
     d.Config.AnsiBulletinFile = "LTBULL.ANS";
     d.Config.PlainBulletinFile = "LTBULL.TXT";
     t.waiter.on_wait = [this] { OnWait(); };
@@ -146,7 +146,7 @@ class Visit {
     other.MonthScore = 100;
     other.LastPlayed = "03-02-2026";
     PlayerRecord me;
-    me.PlayerName = d.UserName;
+    me.PlayerName = d.Caller.UserName;
     me.MonthScore = 500;
     me.DaysPlayed = static_cast<std::int16_t>(std::count(a.play_map.begin(), a.play_map.end(), 'X'));
     me.ExtraGamesToday = static_cast<std::int16_t>(a.extra_today);
@@ -597,7 +597,7 @@ TEST(VisitFlow, ExitGameUpdatesByCodeAndCloses) {
     EXPECT_EQ(s.CursorRow(), 6);
     EXPECT_EQ(v.LogEntries(), 1);
     EXPECT_EQ(v.t.line.closes, 1);
-    EXPECT_EQ(v.d.PortOpen, 0);
+    EXPECT_EQ(v.d.Line.PortOpen, 0);
     const std::string closing_bytes = E + "[1;33m" + E + "[40m" + E + "[3;1HClosing the " + E +
                                       "[1;31mWildcat" + E + "[1;33m Door and Returning to " + E +
                                       "[1;37mHarbor Light BBS" + E + "[1;33m..." + E + "[0;37m" + E +

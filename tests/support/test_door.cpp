@@ -20,7 +20,7 @@ TestDoor::TestDoor(doorkit::GameHooks* hooks) : door(machine, hooks != nullptr ?
   door.BaseName = "LETRTIDE";
   door.ProgramPrefix = "LT";
   door.LocalMode = 0;
-  door.PortOpen = -1;
+  door.Line.PortOpen = -1;
   door.DisplayMode = 1;
   door.LocalDisplay = 1;
   door.CurrentForeground = 7;
@@ -41,7 +41,7 @@ TestDoor::TestDoor(doorkit::GameHooks* hooks) : door(machine, hooks != nullptr ?
 
 void TestDoor::LocalRun() {
   door.LocalMode = -1;
-  door.PortOpen = 0;
+  door.Line.PortOpen = 0;
   door.DisplayMode = door.LocalDisplay;
   line.is_open = false;
 }
