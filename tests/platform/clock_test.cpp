@@ -30,12 +30,21 @@ long LocalSeconds(std::time_t t) {
   return tm.tm_hour * 3600L + tm.tm_min * 60L + tm.tm_sec;
 }
 
+// The wall clock's whole seconds as the clock under test reads them. time()
+// may not do: it can read a coarse clock that lags clock_gettime's by a tick,
+// so just after a second boundary it still gives the second before.
+std::time_t RealtimeSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return ts.tv_sec;
+}
+
 TEST(SystemClockTest, AgreesWithLocalTime) {
   SystemClock clock;
-  const std::time_t before = std::time(nullptr);
+  const std::time_t before = RealtimeSeconds();
   const double seconds = clock.Seconds();
   const std::string date = clock.Date();
-  const std::time_t after = std::time(nullptr);
+  const std::time_t after = RealtimeSeconds();
   if (LocalDate(before) != LocalDate(after)) GTEST_SKIP() << "ran across midnight";
 
   EXPECT_EQ(date, LocalDate(before));
