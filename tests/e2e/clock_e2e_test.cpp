@@ -103,14 +103,18 @@ TEST_F(ClockTest, MultiNodeVisitsEndAtMidnight) {
   dir.config.multi_node = "Y";
   dir.WriteConfig();
   dir.WriteDoorSys("Kim Tallow", 60);
-  auto run = Start("@2026-03-31 23:59:00 x10");
+  // The clock runs at its own pace here: the time-up check must fall in the
+  // half second after 23:59:55.5 for the visit, with its 4-second time-up
+  // pause, to end before midnight, and a clock run faster would make that
+  // window a matter of the machine's load.
+  auto run = Start("@2026-03-31 23:59:00");
   // A minute to midnight: the caller is asked first, and says yes.
-  ASSERT_TRUE(run->WaitForText("Shall we play anyway?", 20)) << Screen(*run);
+  ASSERT_TRUE(run->WaitForText("Shall we play anyway?", 20, 25)) << Screen(*run);
   EXPECT_TRUE(run->CallerShows("this call has only 1 minutes left.", 19)) << Screen(*run);
   run->Send("y");
   ASSERT_TRUE(run->SendUntil(" ", [&] { return run->CallerShows(kMenuMarker); })) << Screen(*run);
   ASSERT_TRUE(ToBoard(*run));
-  ASSERT_TRUE(run->WaitExit(30)) << Screen(*run);
+  ASSERT_TRUE(run->WaitExit(90)) << Screen(*run);
   EXPECT_NE(run->CallerBytes().find("Your time is up for this call"), std::string::npos);
   EXPECT_EQ(LastLogEntry(dir).at(2), "OUT: 23:59 Time Limit Exceeded");
   EXPECT_EQ(dir.Players().at(0), MakePlayer("KIM TALLOW", 0, 1, "03-31-2026", PlayMapWith({31})));
