@@ -64,6 +64,7 @@ TEST(DoorStartsSetup, SetupWordAndMissingConfigurationOpenTheEditor) {
         << got;
     EXPECT_TRUE(Has(got, "SAVE THE CONFIGURATION?")) << got;
     test::Write(sysop.master, "n");
+    sysop.CloseSlave();  // the door's end is then the end of the terminal
     EXPECT_EQ(door.WaitDraining(kTimeout, sysop.master, got), 0);
 
     if (c.with_config) {

@@ -64,6 +64,7 @@ class EditorOnPty {
   int Leave() {
     Keys(kEsc);
     test::Write(pty_.master, kEsc);  // the editor ends
+    pty_.CloseSlave();  // the editor's end is then the end of the terminal
     return child_.WaitDraining(kTimeout, pty_.master, got);
   }
 

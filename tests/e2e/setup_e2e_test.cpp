@@ -97,8 +97,11 @@ class SetupOnPty {
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         exited_ = true;
-        while (ReadFor(0)) {
-        }
+        // The program's side of the terminal is ours alone now: closed, the
+        // master reports the end once everything written has been read.
+        ::close(slave_);
+        slave_ = -1;
+        ReadToEnd();
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       }
       ReadFor(0.05);
@@ -113,6 +116,20 @@ class SetupOnPty {
   using Clock = std::chrono::steady_clock;
   static Clock::duration Seconds(double s) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+  }
+  // What the program wrote just before it ended may still be on its way
+  // through the terminal: reads up to the terminal's end (EIO on the master
+  // once the program's side is closed), at most 10 seconds.
+  void ReadToEnd() {
+    const auto end = Clock::now() + Seconds(10);
+    char buf[4096];
+    while (Clock::now() < end) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      const ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n <= 0) return;
+      output_.append(buf, static_cast<std::size_t>(n));
+    }
   }
   // True when output arrived within `seconds`.
   bool ReadFor(double seconds) {

@@ -94,8 +94,7 @@ std::string SpyOnPty(const std::string& dir, const std::vector<std::string>& arg
                                    .stdio = pty.slave});
   pty.CloseSlave();
   std::string got;
-  *status = child.WaitDraining(20.0, pty.master, got);
-  test::ReadFor(pty.master, got, 0.2);
+  *status = child.WaitDraining(30.0, pty.master, got);
   return got;
 }
 
@@ -167,7 +166,7 @@ TEST(SpyTest, TheSysopWatchesChatsGivesTimeDetachesAndSeesTheVisitEnd) {
   ASSERT_TRUE(run.WaitExit());
   EXPECT_TRUE(run.ExitedCleanly()) << run.Status();
   EXPECT_EQ(LastLogEntry(dir).at(2).substr(11), "Carrier Dropped");
-  ASSERT_TRUE(run.WaitFor([&] { return again.Shows("[spy ended]"); }, 10)) << again.Text();
+  ASSERT_TRUE(run.WaitFor([&] { return again.Shows("[spy ended]"); }, 30)) << again.Text();
   EXPECT_TRUE(again.Shows("The visit on node 1 has ended: Carrier Dropped.")) << again.Text();
   EXPECT_FALSE(dir.Has(kSocket));
 }
@@ -198,7 +197,7 @@ TEST(SpyTest, SaysPlainlyWhenNoDoorRunsOrTheDoorDied) {
   // The door dies under the spy: its socket stays behind.
   ::kill(run.Pid(), SIGKILL);
   run.WaitExit();
-  ASSERT_TRUE(run.WaitFor([&] { return spy.Shows("[spy ended]"); }, 10)) << spy.Text();
+  ASSERT_TRUE(run.WaitFor([&] { return spy.Shows("[spy ended]"); }, 30)) << spy.Text();
   EXPECT_TRUE(spy.Shows("The door on node 1 went away without ending the visit.")) << spy.Text();
   said = SpyOnPty(dir.path(), {"SPY"}, &status);
   EXPECT_NE(said.find("The console socket of node 1 is left from doors that have ended."),

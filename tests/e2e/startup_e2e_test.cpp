@@ -196,8 +196,12 @@ void ExpectStageScreen(Install& install, int screen, int code, const std::string
   std::string shown;
   EXPECT_EQ(door.WaitDraining(kTimeout, sysop.master, shown), 1);
   EXPECT_NE(shown.find("SCREEN " + std::to_string(screen) + "\r\n"), std::string::npos);
-  // The notice, and anything sent with it.
-  EXPECT_EQ(test::ReadBytes(caller.master, kNotice.size(), kTimeout), kNotice);
+  // The door has ended: everything it sent the caller is read up to the end
+  // of the caller's line.
+  caller.CloseSlave();
+  std::string to_caller;
+  EXPECT_TRUE(test::ReadToEnd(caller.master, to_caller, test::kDrainSeconds));
+  EXPECT_EQ(to_caller, kNotice);
   ExpectEntry(install.Data("LETRTIDE.ERR"), code, "ParaInitialize", words);
   EXPECT_TRUE(install.Clean());
 }
@@ -345,7 +349,6 @@ TEST(StartUpEndToEnd, FossilStartUpFailuresAreNeverSilent) {
     caller.CloseSlave();
     std::string got;
     EXPECT_EQ(door.WaitDraining(kTimeout, caller.master, got), 1);
-    test::ReadFor(caller.master, got, 0.1);
     EXPECT_EQ(got, c.before_notice + kNotice);
     chmod(install.data.c_str(), 0755);
     ExpectEntry(install.Data("LETRTIDE.ERR"), c.code, c.procedure, with_data(c.words));

@@ -267,14 +267,20 @@ class DoorRun {
     } while (Clock::now() < end);
   }
 
-  // Pumps until `done` holds (true) or `seconds` have passed (false).
+  // Pumps until `done` holds (true) or `seconds` have passed (false). Once
+  // the door has ended and its terminals are closed, `done` may still be
+  // waiting on another program (a spy, a second node): it is then asked on
+  // until the time is up.
   bool WaitFor(const std::function<bool()>& done, double seconds = 20) {
     const auto end = Clock::now() + ToDuration(seconds);
     for (;;) {
       if (done()) return true;
       if (Clock::now() >= end) return false;
-      if (exited_ && caller_fd_ < 0 && sysop_fd_ < 0) return done();
-      Pump(0.02);
+      if (exited_ && caller_fd_ < 0 && sysop_fd_ < 0) {
+        ::usleep(20000);
+      } else {
+        Pump(0.02);
+      }
     }
   }
 
@@ -309,12 +315,18 @@ class DoorRun {
     }
   }
 
-  // Waits for the door to end; true when it ended by itself in time.
+  // Waits for the door to end; true when it ended by itself in time. Then
+  // reads the last bytes: what the door wrote just before it ended may still
+  // be on its way through the terminals, so they are read up to their end
+  // (on a UART run the caller's slave, ours, is closed for that).
   bool WaitExit(double seconds = 20) {
     const auto end = Clock::now() + ToDuration(seconds);
     while (!exited_ && Clock::now() < end) Pump(0.05);
-    if (exited_) Pump(0);  // the last bytes
-    return exited_;
+    if (!exited_) return false;
+    CloseFd(caller_slave_fd_);
+    const auto drained = Clock::now() + ToDuration(10);
+    while ((caller_fd_ >= 0 || sysop_fd_ >= 0) && Clock::now() < drained) Pump(0.05);
+    return true;
   }
 
   bool Exited() const { return exited_; }

@@ -181,13 +181,9 @@ int Child::WaitDraining(double timeout, int fd, std::string& sink) {
     const pid_t r = waitpid(pid_, &status, WNOHANG);
     if (r == pid_) {
       pid_ = -1;
-      if (fd >= 0) {
-        while (ReadSome(fd, sink, 50)) {
-          const std::size_t before = sink.size();
-          ReadSome(fd, sink, 0);
-          if (sink.size() == before) break;
-        }
-      }
+      // What the child wrote just before it ended may still be on its way
+      // through the terminal: read on until its end.
+      if (fd >= 0) ReadToEnd(fd, sink, kDrainSeconds);
       return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
     }
     if (Now() > end) {
@@ -213,6 +209,14 @@ bool ReadUntil(int fd, std::string& got, const std::function<bool(const std::str
     if (!ReadSome(fd, got, static_cast<int>(left * 1000) + 1)) return done(got);
   }
   return true;
+}
+
+bool ReadToEnd(int fd, std::string& got, double timeout) {
+  const double end = Now() + timeout;
+  for (double left = timeout; left > 0; left = end - Now()) {
+    if (!ReadSome(fd, got, static_cast<int>(left * 1000) + 1)) return true;
+  }
+  return false;
 }
 
 void ReadFor(int fd, std::string& got, double seconds) {

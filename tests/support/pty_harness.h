@@ -66,7 +66,9 @@ class Child {
   // The exit status; -1 after `timeout` seconds (the child is then killed) or
   // when it died of a signal (-2).
   int Wait(double timeout);
-  // While waiting, reads `fd` into `sink` so the child never blocks on it.
+  // While waiting, reads `fd` into `sink` so the child never blocks on it;
+  // once the child has ended, reads on until the end of `fd` (at most
+  // kDrainSeconds), so that the last bytes it wrote are in `sink` too.
   int WaitDraining(double timeout, int fd, std::string& sink);
   pid_t pid() const { return pid_; }
 
@@ -79,6 +81,12 @@ Child Spawn(const SpawnOptions& options);
 // Reads from fd into `got` until `done(got)` or `timeout` seconds; true when done.
 bool ReadUntil(int fd, std::string& got, const std::function<bool(const std::string&)>& done,
                double timeout);
+// Reads until the end of fd (end of file; on a pseudo-terminal's master, EIO
+// once every slave is closed and all the data read) or `timeout` seconds;
+// true at the end.
+bool ReadToEnd(int fd, std::string& got, double timeout);
+// How long a test waits for the last bytes of a program that has ended.
+inline constexpr double kDrainSeconds = 10.0;
 // Reads what arrives within `seconds`.
 void ReadFor(int fd, std::string& got, double seconds);
 void Write(int fd, const std::string& bytes);
