@@ -71,8 +71,16 @@ using test::HaveFaketime;
 
 // The terminfo entry of the sysop's terminal, compiled once per process into
 // a directory of its own. Returns that directory ("" when tic failed).
+// The directory goes when the process ends.
 inline const std::string& SysopTerminfoDir() {
-  static const std::string dir = [] {
+  struct Made {
+    std::string dir;
+    ~Made() {
+      std::error_code ec;
+      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+  };
+  static const Made made{[] {
     char tmpl[] = "/tmp/lt-terminfo-XXXXXX";
     if (::mkdtemp(tmpl) == nullptr) return std::string();
     const std::string d = tmpl;
@@ -87,10 +95,14 @@ inline const std::string& SysopTerminfoDir() {
                           "\tkf1=\\EOP, kf2=\\EOQ, kf3=\\EOR, kf4=\\EOS, kf5=\\E[15~,\n"
                           "\tkf6=\\E[17~, kf7=\\E[18~, kf8=\\E[19~, kf9=\\E[20~, kf10=\\E[21~,\n";
     const std::string cmd = "tic -o " + d + " " + src + " >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return std::string();
+    if (std::system(cmd.c_str()) != 0) {
+      std::error_code ec;
+      std::filesystem::remove_all(d, ec);
+      return std::string();
+    }
     return d;
-  }();
-  return dir;
+  }()};
+  return made.dir;
 }
 
 // The sysop's function keys as the lt-sysop terminal sends them.
@@ -219,6 +231,9 @@ class DoorRun {
   ~DoorRun() {
     if (pid_ > 0 && !exited_) {
       ::kill(pid_, SIGKILL);
+      siginfo_t info{};
+      ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT);
+      RemoveFaketimeObjects();
       int status = 0;
       ::waitpid(pid_, &status, 0);
     }
@@ -417,6 +432,7 @@ class DoorRun {
       if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
           info.si_pid == pid_) {
         io_counters_ = ReadFileText("/proc/" + std::to_string(pid_) + "/io");
+        RemoveFaketimeObjects();
       }
       int status = 0;
       rusage usage{};
@@ -430,6 +446,17 @@ class DoorRun {
       if (Clock::now() >= end) return;
       ::usleep(10000);
     }
+  }
+
+  // The faketime library keeps a semaphore and a shared memory object named
+  // after the process, removed when it exits normally; a door that was killed
+  // leaves them in /dev/shm. Called while the door is a zombie, so that its
+  // pid (and the names) cannot belong to another process yet.
+  void RemoveFaketimeObjects() const {
+    if (options_.faketime.empty()) return;
+    const std::string pid = std::to_string(pid_);
+    ::unlink(("/dev/shm/sem.faketime_sem_" + pid).c_str());
+    ::unlink(("/dev/shm/faketime_shm_" + pid).c_str());
   }
 
   static std::string ReadFileText(const std::string& path) {

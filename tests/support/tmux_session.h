@@ -15,7 +15,13 @@ class Tmux {
  public:
   explicit Tmux(const std::string& name = "lt-test")
       : socket_(name + "-" + std::to_string(::getpid())) {}
-  ~Tmux() { Run("kill-server 2>/dev/null"); }
+  // tmux leaves its socket behind when the server is killed: it goes too.
+  ~Tmux() {
+    Run("kill-server 2>/dev/null");
+    const char* tmpdir = std::getenv("TMUX_TMPDIR");
+    const std::string base = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+    ::unlink((base + "/tmux-" + std::to_string(::getuid()) + "/" + socket_).c_str());
+  }
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;
 
