@@ -52,7 +52,7 @@ namespace lt::doorkit {
 inline constexpr std::size_t kMaxDropLines = 60;
 // The drop files the door knows, as a sysop is told them.
 inline constexpr const char* kKnownDropFiles =
-    "DOOR.SYS, DORINFOn.DEF, CHAIN.TXT, SFDOORS.DAT or CALLINFO.BBS";
+    "DOOR.SYS, DOOR32.SYS, DORINFOn.DEF, CHAIN.TXT, SFDOORS.DAT or CALLINFO.BBS";
 // The BASIC failure of a DORINFO speed line without a blank ("illegal
 // function call"); it is raised after the minutes are known.
 inline constexpr int kDropSpeedLineError = 5;

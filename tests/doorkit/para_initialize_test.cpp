@@ -493,8 +493,8 @@ TEST(ParaInitialize, DropFileFailuresEndInTheirStages) {
       "Node 1: the drop file \"DOOR.SYS\" is not there (<dir> is the door directory): check the drop file name (LETRTIDE.CFG line 6) and node 1's drop directory in "
       "DOORINFO.DAT (LT_SETUP)";
   const std::string no_kind =
-      "\" (LETRTIDE.CFG line 6) is of no kind the door knows: use DOOR.SYS, DORINFOn.DEF, "
-      "CHAIN.TXT, SFDOORS.DAT or CALLINFO.BBS (LT_SETUP)";
+      "\" (LETRTIDE.CFG line 6) is of no kind the door knows: use DOOR.SYS, DOOR32.SYS, "
+      "DORINFOn.DEF, CHAIN.TXT, SFDOORS.DAT or CALLINFO.BBS (LT_SETUP)";
   std::string dorinfo_no_blank = Fixture("DORINFO1.DEF");
   dorinfo_no_blank.replace(dorinfo_no_blank.find("38400 BAUD,N,8,1"), 16, "FAST");
   const std::vector<Case> cases = {

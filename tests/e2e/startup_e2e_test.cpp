@@ -223,7 +223,7 @@ TEST(StartUpEndToEnd, UnknownDropFileNameShowsScreen11) {
   test::WriteBytes(install.data + "/USERINFO.TXT", "Kim\r\n");
   ExpectStageScreen(install, 11, 255,
                     "Node 1: the drop file name \"USERINFO.TXT\" (LETRTIDE.CFG line 6) is of no "
-                    "kind the door knows: use DOOR.SYS, DORINFOn.DEF, CHAIN.TXT, SFDOORS.DAT or "
+                    "kind the door knows: use DOOR.SYS, DOOR32.SYS, DORINFOn.DEF, CHAIN.TXT, SFDOORS.DAT or "
                     "CALLINFO.BBS (LT_SETUP)");
 }
 
@@ -255,7 +255,7 @@ TEST(StartUpEndToEnd, FossilStartUpFailuresAreNeverSilent) {
   const std::string not_there = "Node 1: the drop file \"";
   const std::string unknown_kind =
       "\" named with -D is of no kind the door knows by its name: the board must name it "
-      "DOOR.SYS, DORINFOn.DEF, CHAIN.TXT, SFDOORS.DAT or CALLINFO.BBS";
+      "DOOR.SYS, DOOR32.SYS, DORINFOn.DEF, CHAIN.TXT, SFDOORS.DAT or CALLINFO.BBS";
   const std::vector<Case> cases = {
       {"missing LETRTIDE.CFG", {"FOSSIL"}, remove("LETRTIDE.CFG"), 255, "ParaInitialize",
        "Node unknown: LETRTIDE.CFG is missing from the door directory <data>: run LT_SETUP "
@@ -293,7 +293,7 @@ TEST(StartUpEndToEnd, FossilStartUpFailuresAreNeverSilent) {
        },
        255, "ParaInitialize",
        "Node 1: the drop file name \"USERINFO.TXT\" (LETRTIDE.CFG line 6) is of no kind the "
-       "door knows: use DOOR.SYS, DORINFOn.DEF, CHAIN.TXT, SFDOORS.DAT or CALLINFO.BBS "
+       "door knows: use DOOR.SYS, DOOR32.SYS, DORINFOn.DEF, CHAIN.TXT, SFDOORS.DAT or CALLINFO.BBS "
        "(LT_SETUP)"},
       {"read-only door directory without a node table", {"FOSSIL"},
        [](Install& i) {
