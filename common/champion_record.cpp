@@ -2,24 +2,16 @@
 
 #include "common/champion_record.h"
 
-#include <stdexcept>
-
 #include "platform/little_endian.h"
 
 namespace lt::common {
-
-namespace {
 
 using platform::GetLittleEndian;
 using platform::PutLittleEndian;
 using platform::PutTextField;
 
-}  // namespace
-
 ChampionRecord DecodeChampionRecord(std::string_view bytes) {
-  if (bytes.size() != kChampionRecordSize) {
-    throw std::invalid_argument("champion record of " + std::to_string(bytes.size()) + " bytes");
-  }
+  platform::RequireRecordSize(bytes, kChampionRecordSize, "champion record");
   ChampionRecord r;
   r.LastChampName = std::string(bytes.substr(0, 30));
   r.LastChampScore = static_cast<std::int64_t>(GetLittleEndian(bytes, 30, 8));

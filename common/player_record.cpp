@@ -2,24 +2,16 @@
 
 #include "common/player_record.h"
 
-#include <stdexcept>
-
 #include "platform/little_endian.h"
 
 namespace lt::common {
-
-namespace {
 
 using platform::GetLittleEndian;
 using platform::PutLittleEndian;
 using platform::PutTextField;
 
-}  // namespace
-
 PlayerRecord DecodePlayerRecord(std::string_view bytes) {
-  if (bytes.size() != kPlayerRecordSize) {
-    throw std::invalid_argument("player record of " + std::to_string(bytes.size()) + " bytes");
-  }
+  platform::RequireRecordSize(bytes, kPlayerRecordSize, "player record");
   PlayerRecord r;
   r.PlayerName = std::string(bytes.substr(0, 30));
   r.MonthScore = static_cast<std::int32_t>(GetLittleEndian(bytes, 30, 4));

@@ -4,10 +4,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace lt::platform {
+
+// A record reader's check: `bytes` must hold exactly `size` bytes, else
+// std::invalid_argument ("<what> of <n> bytes").
+inline void RequireRecordSize(std::string_view bytes, std::size_t size, const char* what) {
+  if (bytes.size() != size) {
+    throw std::invalid_argument(std::string(what) + " of " + std::to_string(bytes.size()) +
+                                " bytes");
+  }
+}
 
 // The unsigned value of `width` bytes (1..8) at `at`; the caller checks bounds.
 inline std::uint64_t GetLittleEndian(std::string_view bytes, std::size_t at, std::size_t width) {
