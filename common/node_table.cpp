@@ -64,7 +64,16 @@ long NodeRecordNumber(std::string_view node_number) {
 
 NodeRecord ReadNodeRecord(std::string_view path, long node, platform::Share share) {
   CheckRecordNumber(node);
-  platform::File file = platform::File::Open(path, platform::OpenMode::kReadWrite, share);
+  // A table that is there is only read: the door's user may be allowed no
+  // more than that. Only an absent one is opened for random access, which
+  // makes it, empty.
+  platform::File file;
+  try {
+    file = platform::File::Open(path, platform::OpenMode::kRead, share);
+  } catch (const platform::BasicError& e) {
+    if (e.code() != platform::error_code::kFileNotFound) throw;
+    file = platform::File::Open(path, platform::OpenMode::kReadWrite, share);
+  }
   std::string bytes = file.ReadAt(RecordOffset(node), kNodeRecordSize);
   file.Close();
   return DecodeNodeRecord(bytes);

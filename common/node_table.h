@@ -51,8 +51,9 @@ std::string EncodeNodeRecord(const NodeRecord& record);
 long NodeRecordNumber(std::string_view node_number);
 
 // Reads record `node` of the node table at `path` (DOS-style path, resolved by
-// platform/files). The file is opened for random access, which creates it
-// empty when it is absent. A record beyond the end of the file reads as an
+// platform/files). A table that exists is opened for reading only (with a
+// read lock under Share::kRead), so one the door may read but not write
+// serves; an absent one is opened for random access, which creates it empty. A record beyond the end of the file reads as an
 // empty record (no port, irq 0, blank directory). A node below 1 throws
 // BasicError 63 (bad record number); file failures throw their own codes.
 NodeRecord ReadNodeRecord(std::string_view path, long node,

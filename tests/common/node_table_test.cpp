@@ -1,7 +1,11 @@
 #include "common/node_table.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -84,6 +88,47 @@ TEST_F(NodeTableTest, RecordsBeyondTheEndReadAsEmpty) {
   EXPECT_EQ(ReadNodeRecord(path_, 4), kEmpty);
   EXPECT_EQ(ReadNodeRecord(path_, 2147483647L), kEmpty);
   EXPECT_EQ(fs::file_size(path_), 96u);  // reading never grows the table
+}
+
+// The sysop's table, which the door's user may read but not write, is read
+// (also under a node's read lock); the table is left as it was. Root passes
+// every permission check, so under root the reads run in a child that has
+// dropped to the user nobody.
+TEST_F(NodeTableTest, TableTheDoorMayOnlyReadIsRead) {
+  std::string table = NewNodeTable();
+  table.replace(46, 46, EncodeNodeRecord(NodeRecord{"0001", "0 ", "/BBS/NODE2/"}));
+  Store(table);
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  // 0 when every read holds, else the number of the first that does not.
+  const auto check = [&]() -> int {
+    if (ReadNodeRecord(path_, 2).DropDirectory != "/BBS/NODE2/" + std::string(29, ' ')) return 1;
+    if (PortAddressValue(ReadNodeRecord(path_, 1, platform::Share::kRead)) != 0x3F8) return 2;
+    if (ReadNodeRecord(path_, 300, platform::Share::kRead) != kEmpty) return 3;
+    return 0;
+  };
+  if (::geteuid() != 0) {
+    EXPECT_EQ(check(), 0);
+  } else {
+    constexpr uid_t kNobody = 65534;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(10);
+      if (::geteuid() != kNobody) _exit(11);
+      int result = 12;
+      try {
+        result = check();
+      } catch (...) {
+      }
+      _exit(result);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10-12: could not run as nobody; 1-3: the read that failed";
+  }
+  EXPECT_EQ(Stored(), table);
 }
 
 TEST_F(NodeTableTest, BadRecordNumbersFail) {
