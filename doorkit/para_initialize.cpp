@@ -156,6 +156,11 @@ void DoorKit::ParaInitialize() {
   // drop file's own (once it is read), then 1.
   bool node_known = true;
   if (command.node_given) {
+    if (common::TrimBlanks(command.node).empty()) {
+      StartUpProblem = "-N on the door's command line has no node number after it: put the "
+                       "board's node number after -N (such as -N 2), or take -N off";
+      throw platform::BasicError(common::kBadRecordNumber, "-N without a node number");
+    }
     if (!IsNodeNumber(command.node)) {
       StartUpProblem = "the node number " + Quoted(command.node) +
                        " given with -N is not a number from 1 to " +
@@ -228,8 +233,21 @@ void DoorKit::ParaInitialize() {
 
   if (!platform::FileExists(Caller.DropFilePath)) {
     ErrorStage = 3;
-    StartUpProblem = "the drop file " + drop_file + " is not there (" + here + " is the door " +
-                     "directory): check " + drop_source;
+    if (command.drop_file_given && common::TrimBlanks(Caller.DropFilePath).empty()) {
+      StartUpProblem = "-D on the door's command line has no drop file's path after it: put the "
+                       "path of the drop file the board writes after -D (such as "
+                       "-D /bbs/node1/DOOR.SYS), or take -D off";
+    } else if (platform::DirectoryExists(Caller.DropFilePath)) {
+      StartUpProblem =
+          command.drop_file_given
+              ? "the -D path " + drop_file + " is a directory, not a drop file: put the drop file "
+                                             "itself after -D, its directory followed by the "
+                                             "file's name (such as .../node1/DOOR.SYS)"
+              : "the drop file " + drop_file + " is a directory, not a file: check " + drop_source;
+    } else {
+      StartUpProblem = "the drop file " + drop_file + " is not there (" + here +
+                       " is the door directory): check " + drop_source;
+    }
     ErrorRoutine(*this, platform::error_code::kFileNotFound);  // screen 15
   }
 

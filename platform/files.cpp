@@ -447,6 +447,12 @@ bool FileExists(std::string_view path) {
   return ::stat(ResolvePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool DirectoryExists(std::string_view path) {
+  if (path.empty() || path.find('\0') != std::string_view::npos) return false;
+  struct stat st {};
+  return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 void RemoveFile(std::string_view path) {
   CheckName(path);
   const std::string resolved = ResolvePath(path);

@@ -87,6 +87,8 @@ std::string CurrentDirectory();
 
 // True for an existing entry that is not a directory (same name lookup).
 bool FileExists(std::string_view path);
+// True for an existing directory (same name lookup).
+bool DirectoryExists(std::string_view path);
 void RemoveFile(std::string_view path);                       // 53 when missing
 void RenameFile(std::string_view from, std::string_view to);  // replaces `to`
 // Writes a whole file through a temporary file beside it and a rename, so no

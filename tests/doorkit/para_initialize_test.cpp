@@ -391,20 +391,33 @@ TEST(ParaInitialize, BadNodeOrDropFileOnTheCommandLine) {
   struct Case {
     std::vector<std::string> arguments;
     int screen;
+    std::string words = "";  // the entry's plain-words line, when checked here
   };
+  const std::string no_node =
+      "Node unknown: -N on the door's command line has no node number after it: put the board's "
+      "node number after -N (such as -N 2), or take -N off";
+  const std::string no_drop_file =
+      "Node 1: -D on the door's command line has no drop file's path after it: put the path of "
+      "the drop file the board writes after -D (such as -D /bbs/node1/DOOR.SYS), or take -D off";
+  const std::string a_directory =
+      "\" is a directory, not a drop file: put the drop file itself after -D, its directory "
+      "followed by the file's name (such as .../node1/DOOR.SYS)";
   // Each ends the visit never silently: an entry, the caller's notice (on the
   // UART of node 1, as the node record was read), a failed start. The entry's
-  // texts are checked one by one in the tables below.
+  // other texts are checked one by one in the tables below.
   const std::vector<Case> cases = {
       {{"-N", "0"}, 13},
       {{"-N", "251"}, 13},
       {{"-N", "two"}, 13},
       {{"-N", "1.5"}, 13},
-      {{"-N"}, 13},
+      {{"-N"}, 13, no_node},
+      {{"-N", " "}, 13, no_node},
       {{"-N", std::string(100000, '9')}, 13},
       {{"-D", "nowhere/DOOR.SYS"}, 15},
-      {{"-D", "."}, 15},
-      {{"-D"}, 15},
+      {{"-D", "."}, 15, "Node 1: the -D path \"." + a_directory},
+      {{"-D", "node2/"}, 15, "Node 1: the -D path \"node2/" + a_directory},
+      {{"-D"}, 15, no_drop_file},
+      {{"-D", ""}, 15, no_drop_file},
       {{"-D", "USERINFO.TXT"}, 11},
       {{"-D", std::string(5000, 'x') + "/DOOR.SYS"}, 15},
   };
@@ -414,6 +427,7 @@ TEST(ParaInitialize, BadNodeOrDropFileOnTheCommandLine) {
     Start s;
     test::WriteBytes("DOOR.SYS", Fixture("DOOR.SYS"));
     test::WriteBytes("USERINFO.TXT", Fixture("DOOR.SYS"));
+    ASSERT_EQ(::system("mkdir node2"), 0);
     EXPECT_TRUE(s.Run(c.arguments));
     EXPECT_EQ(test::ScreenShown(s.t.screen), c.screen);
     const std::string err = Start::Err();
@@ -421,6 +435,9 @@ TEST(ParaInitialize, BadNodeOrDropFileOnTheCommandLine) {
     EXPECT_LT(err.size(), 600u);
     EXPECT_TRUE(s.t.door.StartUpFailed);
     if (c.screen != 13) { EXPECT_EQ(s.t.line.Sent(), Start::kNotice); }
+    if (!c.words.empty()) {
+      EXPECT_EQ(err, Start::Entry(c.screen == 13 ? 63 : 53, "ParaInitialize", c.words));
+    }
   }
   {
     test::ScopedTempDir dir;
@@ -499,7 +516,9 @@ TEST(ParaInitialize, DropFileFailuresEndInTheirStages) {
   dorinfo_no_blank.replace(dorinfo_no_blank.find("38400 BAUD,N,8,1"), 16, "FAST");
   const std::vector<Case> cases = {
       {"missing", "DOOR.SYS", "", "", 15, 53, "ParaInitialize", not_there},
-      {"a directory of that name", "DOOR.SYS", "", "", 15, 53, "ParaInitialize", not_there},
+      {"a directory of that name", "DOOR.SYS", "", "", 15, 53, "ParaInitialize",
+       "Node 1: the drop file \"DOOR.SYS\" is a directory, not a file: check the drop file name "
+       "(LETRTIDE.CFG line 6) and node 1's drop directory in DOORINFO.DAT (LT_SETUP)"},
       {"lower-case dorinfo is not known", "dorinfo1.def", "dorinfo1.def",
        Fixture("DORINFO1.DEF"), 11, 255, "ParaInitialize",
        "Node 1: the drop file name \"dorinfo1.def" + no_kind},

@@ -316,9 +316,16 @@ TEST(StartUpEndToEnd, FossilStartUpFailuresAreNeverSilent) {
        "ParaInitialize",
        not_there + "<data>/node2/DOOR.SYS\" is not there (<data> is the door directory): check "
                    "the -D path on the door's command line"},
+      {"-N without its number", {"FOSSIL", "-N"}, nullptr, 63, "ParaInitialize",
+       "Node unknown: -N on the door's command line has no node number after it: put the "
+       "board's node number after -N (such as -N 2), or take -N off"},
+      {"-D without its path", {"FOSSIL", "-D"}, nullptr, 53, "ParaInitialize",
+       "Node 1: -D on the door's command line has no drop file's path after it: put the path of "
+       "the drop file the board writes after -D (such as -D /bbs/node1/DOOR.SYS), or take -D "
+       "off"},
       {"-D naming a directory", {"FOSSIL", "-D", "<data>"}, nullptr, 53, "ParaInitialize",
-       not_there + "<data>\" is not there (<data> is the door directory): check the -D path on "
-                   "the door's command line"},
+       "Node 1: the -D path \"<data>\" is a directory, not a drop file: put the drop file itself "
+       "after -D, its directory followed by the file's name (such as .../node1/DOOR.SYS)"},
       {"-D naming a file of an unknown name", {"FOSSIL", "-D", "<data>/USERINFO.TXT"},
        [](Install& i) { test::WriteBytes(i.data + "/USERINFO.TXT", DoorSys()); }, 255,
        "ParaInitialize", "Node 1: the drop file \"<data>/USERINFO.TXT" + unknown_kind},

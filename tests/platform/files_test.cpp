@@ -218,6 +218,9 @@ TEST_F(FilesTest, NamesAreFoundWhateverTheirCase) {
   EXPECT_FALSE(FileExists(P("NODE1")));  // a directory is no file
   EXPECT_FALSE(FileExists(P("DORINFO1.DEF")));
   EXPECT_FALSE(FileExists(""));
+  EXPECT_TRUE(DirectoryExists(P("node1")));
+  EXPECT_FALSE(DirectoryExists(P("DOOR.SYS")));
+  EXPECT_FALSE(DirectoryExists(P("NODE2")));
 
   // Writing through another case writes the one file there is.
   File::Open(P("Door.Sys"), OpenMode::kCreate).Append("new");
