@@ -11,6 +11,7 @@
 #include "editor/data_files.h"
 #include "editor/edit_screens.h"
 #include "editor/file_change.h"
+#include "editor/list_screen.h"
 #include "editor/list_window.h"
 #include "editor/prompts.h"
 #include "editor/shown_text.h"
@@ -23,14 +24,7 @@ namespace {
 using common::kPlayerRecordSize;
 using common::PlayerRecord;
 
-constexpr std::uint8_t kValue = 0x0F;
-constexpr std::uint8_t kState = 0x0B;  // bright cyan on black
 constexpr std::uint8_t kPlayed = 0x0C, kNotPlayed = 0x0A;
-
-std::string Padded(std::string s, std::size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
 
 }  // namespace
 
@@ -80,42 +74,37 @@ std::string CallerSection::Line(int index) const {
 void CallerSection::DrawList() {
   console_.ShowScreen(screen::kEditCallerList, true);
   console_.ShowHelp(screen::kEditCallerListHelp);
-  console_.PrintAt(kStateRow, 3, Padded(done_.empty() ? state_ : done_ + " " + state_, 76), kState);
+  console_.PrintAt(kStateRow, 3, Padded(done_.empty() ? state_ : done_ + " " + state_, 76), kStateColour);
 }
 
 void CallerSection::Run() {
   if (!Load()) return;
   ListWindow list(console_, [this](int i) { return Line(i); });
-  auto redraw = [&] {
+  const auto draw = [this] {
     DrawList();
-    list.SetCount(static_cast<int>(ranked_.size()));
-    list.Draw();
+    done_.clear();  // a change's outcome is shown once
   };
-  redraw();
-  for (;;) {
-    const int k = console_.ReadKey();
-    if (list.Move(k)) continue;
-    if (k == setup::key::kEsc) return;
-    if (ranked_.empty()) continue;
+  const auto count = [this] { return static_cast<int>(ranked_.size()); };
+  const auto key = [&](int k) {
+    if (ranked_.empty()) return ListKey::kIgnored;
     const int index = list.selected();
     bool changed = false;
-    const int upper = k >= 'a' && k <= 'z' ? k - 32 : k;
     if (k == setup::key::kEnter) {
       View(index);
       changed = true;  // the view may have changed the file
-    } else if (upper == 'D') {
+    } else if (UpperKey(k) == 'D') {
       changed = Delete(index);
-    } else if (upper == 'N') {
+    } else if (UpperKey(k) == 'N') {
       changed = Rename(index);
-    } else if (upper == 'R') {
+    } else if (UpperKey(k) == 'R') {
       changed = ResetScore(index);
     } else {
-      continue;
+      return ListKey::kIgnored;
     }
-    if (changed && !Load()) return;
-    redraw();
-    done_.clear();
-  }
+    if (changed && !Load()) return ListKey::kLeave;
+    return ListKey::kRedraw;
+  };
+  RunListScreen(console_, list, {draw, count, key});
 }
 
 void CallerSection::DrawView(int index) {
@@ -127,13 +116,13 @@ void CallerSection::DrawView(int index) {
   console_.PrintAt(3, c,
                    std::to_string(number) + " of " + std::to_string(ranked_.size()) + ", rank " +
                        std::to_string(index + 1),
-                   kValue);
-  console_.PrintAt(4, c, ShownTrimmed(r.PlayerName), kValue);
-  console_.PrintAt(5, c, WithSeparators(r.MonthScore), kValue);
-  console_.PrintAt(6, c, std::to_string(r.DaysPlayed), kValue);
-  console_.PrintAt(7, c, std::to_string(r.PerfectGames), kValue);
-  console_.PrintAt(8, c, std::to_string(r.ExtraGamesToday), kValue);
-  console_.PrintAt(9, c, ShownField(r.LastPlayed, 10), kValue);
+                   kValueColour);
+  console_.PrintAt(4, c, ShownTrimmed(r.PlayerName), kValueColour);
+  console_.PrintAt(5, c, WithSeparators(r.MonthScore), kValueColour);
+  console_.PrintAt(6, c, std::to_string(r.DaysPlayed), kValueColour);
+  console_.PrintAt(7, c, std::to_string(r.PerfectGames), kValueColour);
+  console_.PrintAt(8, c, std::to_string(r.ExtraGamesToday), kValueColour);
+  console_.PrintAt(9, c, ShownField(r.LastPlayed, 10), kValueColour);
   // One column a day, from column 33: all 31 days fit the 80 columns.
   for (int d = 1; d <= 31; ++d) {
     const int col = kValueColumn + d - 1;
@@ -148,7 +137,7 @@ void CallerSection::View(int index) {
   for (;;) {
     DrawView(index);
     const int k = console_.ReadKey();
-    const int upper = k >= 'a' && k <= 'z' ? k - 32 : k;
+    const int upper = UpperKey(k);
     if (k == setup::key::kEsc) return;
     // After a change the list is read again and shown: the record may have
     // moved in the ranking, or be gone.
@@ -196,7 +185,7 @@ bool CallerSection::Rename(int index) {
   int k = 0;
   const std::string typed = editor_.Edit(
       Padded(r.PlayerName, common::kPlayerNameSize), length, k,
-      setup::FieldStyle{false, true, 0x0F, setup::kEditingColour, setup::kHelpTop + 1, setup::kHelpLeft});
+      setup::FieldStyle{false, true, kValueColour, setup::kEditingColour, setup::kHelpTop + 1, setup::kHelpLeft});
   if (k != setup::key::kEnter) return false;
   const std::string new_name = common::UpperCase(common::TrimBlanks(typed));
   if (new_name.empty()) {

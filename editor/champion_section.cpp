@@ -17,14 +17,7 @@ namespace {
 using common::ChampionRecord;
 using common::kChampionRecordSize;
 
-constexpr std::uint8_t kValue = 0x0F;
-constexpr std::uint8_t kState = 0x0B;
 constexpr int kStateLine = 13;
-
-std::string Padded(std::string s, std::size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
 
 }  // namespace
 
@@ -76,16 +69,16 @@ void ChampionSection::Run() {
     } else {
       const ChampionRecord r = common::DecodeChampionRecord(std::string_view(read.bytes).substr(0, kChampionRecordSize));
       const int c = kValueColumn;
-      console_.PrintAt(3, c, ShownTrimmed(r.TopName), kValue);
-      console_.PrintAt(4, c, CurrencyText(r.TopScore), kValue);
-      console_.PrintAt(6, c, ShownTrimmed(r.LastChampName), kValue);
-      console_.PrintAt(7, c, CurrencyText(r.LastChampScore), kValue);
-      console_.PrintAt(9, c, ShownField(r.MonthStamp, 10), kValue);
-      console_.PrintAt(10, c, std::to_string(r.CreatedDay), kValue);
-      console_.PrintAt(11, c, std::to_string(r.CheckDay), kValue);
+      console_.PrintAt(3, c, ShownTrimmed(r.TopName), kValueColour);
+      console_.PrintAt(4, c, CurrencyText(r.TopScore), kValueColour);
+      console_.PrintAt(6, c, ShownTrimmed(r.LastChampName), kValueColour);
+      console_.PrintAt(7, c, CurrencyText(r.LastChampScore), kValueColour);
+      console_.PrintAt(9, c, ShownField(r.MonthStamp, 10), kValueColour);
+      console_.PrintAt(10, c, std::to_string(r.CreatedDay), kValueColour);
+      console_.PrintAt(11, c, std::to_string(r.CheckDay), kValueColour);
       state = done;
     }
-    console_.PrintAt(kStateLine, 3, Padded(state, 76), kState);
+    console_.PrintAt(kStateLine, 3, Padded(state, 76), kStateColour);
     done.clear();
 
     for (;;) {

@@ -11,6 +11,7 @@
 #include "editor/data_files.h"
 #include "editor/edit_screens.h"
 #include "editor/file_change.h"
+#include "editor/list_screen.h"
 #include "editor/list_window.h"
 #include "editor/prompts.h"
 #include "editor/quote_records.h"
@@ -26,8 +27,6 @@ namespace {
 using common::kQuoteRecordSize;
 using common::QuoteRecord;
 
-constexpr std::uint8_t kState = 0x0B;
-constexpr std::uint8_t kValue = 0x0F;
 constexpr std::uint8_t kPoolLetter = 0x0E;
 constexpr std::uint8_t kGridLetter = 0x0F;
 constexpr std::uint8_t kBlock = 0x08;
@@ -36,13 +35,6 @@ constexpr int kCellColumn = 17;
 constexpr int kViewPoolTop = 6, kViewGridTop = 12, kViewMarks = 16;
 constexpr int kAddPoolTop = 7, kAddGridTop = 12, kAddMarks = 16;
 constexpr int kTextWidth = 56, kAuthorWidth = 30, kFieldColumn = 22;
-
-std::string Padded(std::string s, std::size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
-
-int Upper(int k) { return k >= 'a' && k <= 'z' ? k - 32 : k; }
 
 std::string MarksText(const common::QuoteMeasure& m) {
   const int percent = m.letters == 0 ? 0 : m.shared_letters * 100 / m.letters;
@@ -108,50 +100,46 @@ std::string QuoteSection::Line(int index) const {
 void QuoteSection::DrawList() {
   console_.ShowScreen(screen::kEditQuoteList, true);
   console_.ShowHelp(screen::kEditQuoteListHelp);
-  console_.PrintAt(kStateRow, 3, Padded(done_.empty() ? state_ : done_ + " " + state_, 76), kState);
+  console_.PrintAt(kStateRow, 3, Padded(done_.empty() ? state_ : done_ + " " + state_, 76), kStateColour);
 }
 
 void QuoteSection::Run() {
   if (!Load()) return;
   ListWindow list(console_, [this](int i) { return Line(i); });
-  auto redraw = [&] {
+  const auto draw = [this] {
     DrawList();
-    list.SetCount(count_);
-    list.Draw();
+    done_.clear();  // a change's outcome is shown once
   };
-  redraw();
-  for (;;) {
-    const int k = console_.ReadKey();
-    if (list.Move(k)) continue;
-    if (k == setup::key::kEsc) return;
+  const auto count = [this] { return count_; };
+  const auto key = [&](int k) {
     const int number = list.selected() + 1;
     bool changed = false;
-    if (Upper(k) == 'A') {
+    if (UpperKey(k) == 'A') {
       changed = Add();
       if (changed) {
-        if (!Load()) return;
+        if (!Load()) return ListKey::kLeave;
         list.SetCount(count_);
         list.Select(count_ - 1);
       }
-    } else if (Upper(k) == 'K') {
+    } else if (UpperKey(k) == 'K') {
       Check();
     } else if (count_ == 0) {
-      continue;
+      return ListKey::kIgnored;
     } else if (k == setup::key::kEnter) {
       View(number);
-    } else if (Upper(k) == 'D') {
+    } else if (UpperKey(k) == 'D') {
       changed = Delete(number);
-    } else if (Upper(k) == 'M') {
+    } else if (UpperKey(k) == 'M') {
       changed = Move(number);
-    } else if (Upper(k) == 'S') {
+    } else if (UpperKey(k) == 'S') {
       changed = Scramble(number);
     } else {
-      continue;
+      return ListKey::kIgnored;
     }
-    if (changed && !Load()) return;
-    redraw();
-    done_.clear();
-  }
+    if (changed && !Load()) return ListKey::kLeave;
+    return ListKey::kRedraw;
+  };
+  RunListScreen(console_, list, {draw, count, key});
 }
 
 void QuoteSection::DrawCells(int top, const std::string& cells, std::uint8_t letter_attr,
@@ -176,7 +164,7 @@ void QuoteSection::View(int number) {
   console_.PrintAt(3, 3,
                    "Record " + std::to_string(number) + " of " + std::to_string(count_) + ": " +
                        ShownTrimmed(r.text),
-                   kValue);
+                   kValueColour);
   DrawCells(kViewPoolTop, r.pool, kPoolLetter, true);
   DrawCells(kViewGridTop, r.solution, kGridLetter, false);
   const std::vector<common::QuoteProblem> problems = common::CheckQuoteRecord(r, number);
@@ -245,7 +233,7 @@ bool QuoteSection::Add() {
     int length = 0;
     fields[field] = editor_.Edit(Padded(fields[field], static_cast<std::size_t>(widths[field])),
                                  length, k,
-                                 setup::FieldStyle{false, false, kValue, setup::kEditingColour,
+                                 setup::FieldStyle{false, false, kValueColour, setup::kEditingColour,
                                                    3 + field, kFieldColumn});
     if (k == setup::key::kEsc) return false;
     if (k == setup::key::kUp) {
@@ -330,7 +318,7 @@ bool QuoteSection::Move(int number) {
   int k = 0;
   const std::string typed = editor_.Edit(
       std::string(5, ' '), length, k,
-      setup::FieldStyle{true, false, kValue, setup::kEditingColour, setup::kHelpTop + 1, setup::kHelpLeft});
+      setup::FieldStyle{true, false, kValueColour, setup::kEditingColour, setup::kHelpTop + 1, setup::kHelpLeft});
   if (k != setup::key::kEnter) return false;
   const std::string digits = common::TrimBlanks(typed);
   const bool all_digits = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
@@ -391,7 +379,7 @@ void QuoteSection::Check() {
                               (lines.empty() ? std::string("no problems.")
                                              : std::to_string(lines.size()) + " finding(s), " +
                                                    std::to_string(below) + " below the marks.");
-  console_.PrintAt(kStateRow, 3, Padded(summary, 76), kState);
+  console_.PrintAt(kStateRow, 3, Padded(summary, 76), kStateColour);
   ListWindow list(console_, [&](int i) { return " " + lines[static_cast<std::size_t>(i)]; });
   list.SetCount(static_cast<int>(lines.size()));
   list.Draw();

@@ -20,6 +20,11 @@ std::string ShownField(std::string_view text, std::size_t width) {
   return out;
 }
 
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
 std::string ShownTrimmed(std::string_view text) {
   const std::size_t end = text.find_last_not_of(' ');
   std::string out(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));

@@ -13,6 +13,10 @@ namespace lt::editor {
 // `width`.
 std::string ShownField(std::string_view text, std::size_t width);
 
+// Cut or blank-padded to `width`, every byte as it is (text the program
+// writes itself).
+std::string Padded(std::string text, std::size_t width);
+
 // Trailing blanks dropped, control characters as '?'.
 std::string ShownTrimmed(std::string_view text);
 
