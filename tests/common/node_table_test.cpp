@@ -1,10 +1,8 @@
 #include "common/node_table.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 
 #include "platform/basic_error.h"
 #include "platform/files.h"
+#include "tests/support/as_nobody.h"
 
 namespace lt::common {
 namespace {
@@ -107,27 +106,7 @@ TEST_F(NodeTableTest, TableTheDoorMayOnlyReadIsRead) {
     if (ReadNodeRecord(path_, 300, platform::Share::kRead) != kEmpty) return 3;
     return 0;
   };
-  if (::geteuid() != 0) {
-    EXPECT_EQ(check(), 0);
-  } else {
-    constexpr uid_t kNobody = 65534;
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(10);
-      if (::geteuid() != kNobody) _exit(11);
-      int result = 12;
-      try {
-        result = check();
-      } catch (...) {
-      }
-      _exit(result);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10-12: could not run as nobody; 1-3: the read that failed";
-  }
+  EXPECT_EQ(test::RunAsNobody(check), 0) << "10-12: could not run as nobody; 1-3: the read that failed";
   EXPECT_EQ(Stored(), table);
 }
 

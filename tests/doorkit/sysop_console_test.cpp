@@ -3,7 +3,6 @@
 
 #include "doorkit/sysop_console.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +12,7 @@
 
 #include "platform/console_server.h"
 #include "platform/console_socket.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 
@@ -93,15 +93,8 @@ TEST(SysopConsole, AConsoleThatCannotBeOfferedIsWarnedAboutOnce) {
   ASSERT_EQ(::chmod("LETRTIDE.ERR", 0666), 0);
   if (::geteuid() == 0) {
     ASSERT_EQ(::chmod(".", 0755), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
-      ::_exit(offer() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: could not run as nobody; 1: offered";
+    EXPECT_EQ(test::RunAsNobody([&] { return offer() ? 1 : 0; }), 0)
+        << "10: could not run as nobody; 1: offered";
   } else {
     ASSERT_EQ(::chmod(".", 0555), 0);
     EXPECT_FALSE(offer());

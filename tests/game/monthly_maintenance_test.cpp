@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "platform/basic_error.h"
 #include "platform/files.h"
+#include "tests/game/month_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 
@@ -20,11 +21,10 @@ namespace {
 using test::Exists;
 using test::ReadBytes;
 using test::WriteBytes;
-
-std::string Padded(std::string s, std::size_t width = 30) {
-  s.resize(width, ' ');
-  return s;
-}
+using test_files::Padded;
+using test_files::Player;
+using test_files::PlayerFile;
+using test_files::QuoteFile;
 
 ChampionRecord Champion(const std::string& month_stamp, int check_day) {
   ChampionRecord c;
@@ -36,28 +36,6 @@ ChampionRecord Champion(const std::string& month_stamp, int check_day) {
   c.TopScore = 50000000;
   c.CheckDay = static_cast<std::int16_t>(check_day);
   return c;
-}
-
-PlayerRecord Player(const std::string& name, int score) {
-  PlayerRecord r;
-  r.PlayerName = Padded(name);
-  r.MonthScore = score;
-  r.DaysPlayed = 1;
-  r.LastPlayed = "02-10-2026";
-  return r;
-}
-
-std::string PlayerFile(const std::vector<PlayerRecord>& records) {
-  std::string bytes;
-  for (const PlayerRecord& r : records) bytes += EncodePlayerRecord(r);
-  return bytes;
-}
-
-// 31 distinct quote records, enough to see that a shuffle happened.
-std::string QuoteFile() {
-  std::string bytes;
-  for (int i = 0; i < 31; ++i) bytes += std::string(222, static_cast<char>('A' + i));
-  return bytes;
 }
 
 struct Node {

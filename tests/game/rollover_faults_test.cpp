@@ -18,6 +18,7 @@
 #include "game/game.h"
 #include "platform/basic_error.h"
 #include "platform/files.h"
+#include "tests/game/month_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 
@@ -27,26 +28,10 @@ namespace {
 using test::Exists;
 using test::ReadBytes;
 using test::WriteBytes;
-
-std::string Padded(std::string s) {
-  s.resize(30, ' ');
-  return s;
-}
-
-PlayerRecord Player(const std::string& name, int score) {
-  PlayerRecord r;
-  r.PlayerName = Padded(name);
-  r.MonthScore = score;
-  r.DaysPlayed = 1;
-  r.LastPlayed = "02-10-2026";
-  return r;
-}
-
-std::string PlayerFile(const std::vector<PlayerRecord>& records) {
-  std::string bytes;
-  for (const PlayerRecord& r : records) bytes += EncodePlayerRecord(r);
-  return bytes;
-}
+using test_files::Padded;
+using test_files::Player;
+using test_files::PlayerFile;
+using test_files::QuoteFile;
 
 ChampionRecord OldMonth() {
   ChampionRecord c;
@@ -67,12 +52,6 @@ std::vector<std::string> QuoteRecords(const std::string& bytes) {
   }
   std::sort(records.begin(), records.end());
   return records;
-}
-
-std::string QuoteFile() {
-  std::string bytes;
-  for (int i = 0; i < 31; ++i) bytes += std::string(common::kQuoteRecordSize, static_cast<char>('A' + i));
-  return bytes;
 }
 
 const std::vector<PlayerRecord> kFebruary = {Player("LOW", 100), Player("TOP", 700),

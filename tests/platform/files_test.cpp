@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +13,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/support/as_nobody.h"
 
 namespace lt::platform {
 namespace {
@@ -165,7 +166,7 @@ TEST_F(FilesTest, PermissionFailuresAreCode70ForAnOrdinaryUser) {
   Put("OPEN.DAT", "y");
   MakeDir("RO");
   const bool root = ::geteuid() == 0;
-  constexpr uid_t kNobody = 65534;
+  constexpr uid_t kNobody = test::kNobodyUid;
   if (root) {
     for (const char* name : {"", "LOCKED.DAT", "OPEN.DAT", "RO"}) {
       ASSERT_EQ(::chown(P(name).c_str(), kNobody, kNobody), 0) << name;
@@ -183,26 +184,7 @@ TEST_F(FilesTest, PermissionFailuresAreCode70ForAnOrdinaryUser) {
     if (File::Open(P("OPEN.DAT"), OpenMode::kRead).ReadAll() != "y") return 4;
     return 0;
   };
-  if (!root) {
-    EXPECT_EQ(check(), 0);
-    return;
-  }
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(10);
-    if (::geteuid() != kNobody) _exit(11);
-    int result = 12;
-    try {
-      result = check();
-    } catch (...) {
-    }
-    _exit(result);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "10-12: could not run as nobody; 1-4: the case that failed";
+  EXPECT_EQ(test::RunAsNobody(check), 0) << "10-12: could not run as nobody; 1-4: the case that failed";
 }
 
 TEST_F(FilesTest, NamesAreFoundWhateverTheirCase) {
@@ -481,7 +463,7 @@ TEST_F(FilesTest, AWriteWhereNoTemporaryCanBeMadeGoesInPlace) {
   Put("DOOR/BULL.TXT", "the old bulletin, longer than the new");
   Put("DOOR/LOCKED.TXT", "locked");
   const bool root = ::geteuid() == 0;
-  constexpr uid_t kNobody = 65534;
+  constexpr uid_t kNobody = test::kNobodyUid;
   if (root) {
     for (const char* name : {"", "DOOR", "DOOR/BULL.TXT", "DOOR/LOCKED.TXT"}) {
       ASSERT_EQ(::chown(P(name).c_str(), kNobody, kNobody), 0) << name;
@@ -503,26 +485,7 @@ TEST_F(FilesTest, AWriteWhereNoTemporaryCanBeMadeGoesInPlace) {
     if (CodeOf([&] { WriteFileAtomicOrInPlace(P("DOOR/LOCKED.TXT"), "x"); }) != 70) return 4;
     return 0;
   };
-  int result = 0;
-  if (!root) {
-    result = check();
-  } else {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(10);
-      int r = 12;
-      try {
-        r = check();
-      } catch (...) {
-      }
-      _exit(r);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    result = WEXITSTATUS(status);
-  }
+  const int result = test::RunAsNobody(check);
   ::close(other);
   ::chmod(P("DOOR").c_str(), 0755);
   EXPECT_EQ(result, 0) << "10-12: could not run as nobody; 1-4: the case that failed";
