@@ -24,14 +24,14 @@
 #include <thread>
 
 #include "doorkit/door_kit.h"
-#include "platform/clock.h"
-#include "platform/console_server.h"
-#include "platform/console_socket.h"
-#include "platform/keyboard.h"
-#include "platform/line.h"
-#include "platform/poll_waiter.h"
-#include "platform/presenter.h"
-#include "platform/text_screen.h"
+#include "platform/console/console_server.h"
+#include "platform/console/console_socket.h"
+#include "platform/line/line.h"
+#include "platform/screen/presenter.h"
+#include "platform/screen/text_screen.h"
+#include "platform/system/clock.h"
+#include "platform/system/poll_waiter.h"
+#include "platform/terminal/keyboard.h"
 
 namespace {
 

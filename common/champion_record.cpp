@@ -2,7 +2,7 @@
 
 #include "common/champion_record.h"
 
-#include "platform/little_endian.h"
+#include "platform/files/little_endian.h"
 
 namespace lt::common {
 

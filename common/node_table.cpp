@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/config_file.h"
-#include "platform/basic_error.h"
+#include "platform/files/basic_error.h"
 
 namespace lt::common {
 

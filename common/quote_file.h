@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/quote_record.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace lt::common {
 

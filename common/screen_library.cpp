@@ -4,8 +4,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/basic_error.h"
-#include "platform/little_endian.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/little_endian.h"
 
 namespace lt::common {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "doorkit/door_kit.h"
-#include "platform/ansi_console.h"
-#include "platform/files.h"
-#include "platform/text_screen.h"
+#include "platform/files/files.h"
+#include "platform/screen/ansi_console.h"
+#include "platform/screen/text_screen.h"
 
 namespace lt::doorkit {
 

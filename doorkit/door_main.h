@@ -10,7 +10,7 @@
 //
 // In this order:
 //   1. SIGHUP and SIGTERM become a lost carrier, SIGPIPE is ignored
-//      (platform/hangup_signals.h), before any terminal is touched.
+//      (platform/system/hangup_signals.h), before any terminal is touched.
 //   2. The arguments go to the door kit as they are (doorkit/command_line.h
 //      takes them apart). With the word SPY (and no socket on standard
 //      input) the program is the sysop's spy instead (doorkit/spy_command.h)

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/config_file.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace lt::doorkit {
 

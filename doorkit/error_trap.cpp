@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "doorkit/start_up_failure.h"
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 
 namespace lt::doorkit {
 

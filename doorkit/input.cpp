@@ -10,7 +10,7 @@
 #include "common/config_file.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/key_tokens.h"
-#include "platform/scan_codes.h"
+#include "platform/terminal/scan_codes.h"
 
 namespace lt::doorkit {
 

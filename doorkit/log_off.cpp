@@ -6,7 +6,7 @@
 #include "common/config_file.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/exit_reason.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace lt::doorkit {
 

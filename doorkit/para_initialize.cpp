@@ -14,9 +14,9 @@
 #include "doorkit/drop_file.h"
 #include "doorkit/error_trap.h"
 #include "doorkit/start_up_failure.h"
-#include "platform/basic_error.h"
-#include "platform/files.h"
-#include "platform/sibling_program.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
+#include "platform/system/sibling_program.h"
 
 namespace lt::doorkit {
 

@@ -1,7 +1,7 @@
 // The error trap's retry of a file operation that met another node's lock.
 
 #include "doorkit/door_kit.h"
-#include "platform/basic_error.h"
+#include "platform/files/basic_error.h"
 
 namespace lt::doorkit {
 

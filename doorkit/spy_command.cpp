@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "doorkit/sysop_console.h"
-#include "platform/console_frames.h"
-#include "platform/console_socket.h"
-#include "platform/console_viewer.h"
-#include "platform/hangup_signals.h"
-#include "platform/terminal_console.h"
+#include "platform/console/console_frames.h"
+#include "platform/console/console_socket.h"
+#include "platform/console/console_viewer.h"
+#include "platform/system/hangup_signals.h"
+#include "platform/terminal/terminal_console.h"
 
 namespace lt::doorkit {
 

@@ -9,11 +9,11 @@
 #include "common/node_table.h"
 #include "common/screen_numbers.h"
 #include "doorkit/door_kit.h"
-#include "platform/basic_error.h"
-#include "platform/clock.h"
-#include "platform/descriptor_kind.h"
-#include "platform/files.h"
-#include "platform/fossil_line.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
+#include "platform/line/descriptor_kind.h"
+#include "platform/line/fossil_line.h"
+#include "platform/system/clock.h"
 
 namespace lt::doorkit {
 

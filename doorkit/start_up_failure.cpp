@@ -6,9 +6,9 @@
 #include "common/config_file.h"
 #include "common/node_table.h"
 #include "doorkit/error_trap.h"
-#include "platform/basic_error.h"
-#include "platform/descriptor_kind.h"
-#include "platform/fossil_line.h"
+#include "platform/files/basic_error.h"
+#include "platform/line/descriptor_kind.h"
+#include "platform/line/fossil_line.h"
 
 namespace lt::doorkit {
 

@@ -4,15 +4,15 @@
 // on a Unix-domain socket in the door directory, one per node, named
 // LTNODE<n>.SOCK, for `LETRTIDE SPY` (doorkit/spy_command.h) to attach to.
 // The mechanics (owner-only socket, peer check, frames, bounds) are the
-// platform's console server (platform/console_server.h); this file knows the
+// platform's console server (platform/console/console_server.h); this file knows the
 // name, when the console is offered and what the sysop is told at the end.
 
 #include <string>
 #include <string_view>
 
 #include "doorkit/door_kit.h"
-#include "platform/console_server.h"
-#include "platform/text_screen.h"
+#include "platform/console/console_server.h"
+#include "platform/screen/text_screen.h"
 
 namespace lt::doorkit {
 

@@ -31,8 +31,8 @@
 
 #include <string_view>
 
-#include "platform/files.h"
-#include "platform/text_screen.h"
+#include "platform/files/files.h"
+#include "platform/screen/text_screen.h"
 
 namespace lt::draw {
 

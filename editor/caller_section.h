@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/file_change.h"
-#include "platform/waiter.h"
+#include "platform/system/waiter.h"
 #include "setup/field_editor.h"
 #include "setup/setup_console.h"
 

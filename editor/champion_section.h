@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/waiter.h"
+#include "platform/system/waiter.h"
 #include "setup/setup_console.h"
 
 namespace lt::editor {

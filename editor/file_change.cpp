@@ -2,8 +2,8 @@
 
 #include "editor/file_change.h"
 
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 
 namespace lt::editor {
 

@@ -20,7 +20,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/waiter.h"
+#include "platform/system/waiter.h"
 
 namespace lt::editor {
 

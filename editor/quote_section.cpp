@@ -16,8 +16,8 @@
 #include "editor/prompts.h"
 #include "editor/quote_records.h"
 #include "editor/shown_text.h"
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 #include "setup/setup_keys.h"
 
 namespace lt::editor {

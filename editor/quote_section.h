@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/waiter.h"
+#include "platform/system/waiter.h"
 #include "setup/field_editor.h"
 #include "setup/setup_console.h"
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/ansi_console.h"
-#include "platform/text_screen.h"
+#include "platform/screen/ansi_console.h"
+#include "platform/screen/text_screen.h"
 
 using lt::platform::AnsiConsole;
 using lt::platform::TextScreen;

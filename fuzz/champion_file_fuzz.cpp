@@ -15,7 +15,7 @@
 #include "fuzz/fuzz_support.h"
 #include "game/champion_file.h"
 #include "game/game.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "tests/support/test_door.h"
 
 using lt::common::ChampionRecord;

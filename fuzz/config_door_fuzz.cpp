@@ -11,8 +11,8 @@
 
 #include "common/config_file.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "fuzz/fuzz_support.h"
 #include "game/champion_file.h"
 #include "game/game.h"
-#include "platform/basic_error.h"
+#include "platform/files/basic_error.h"
 #include "tests/support/test_door.h"
 
 namespace {

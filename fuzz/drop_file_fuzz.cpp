@@ -17,7 +17,7 @@
 #include "doorkit/drop_file.h"
 #include "doorkit/program_end.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/basic_error.h"
+#include "platform/files/basic_error.h"
 #include "tests/support/test_door.h"
 
 namespace {

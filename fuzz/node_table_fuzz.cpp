@@ -11,7 +11,7 @@
 
 #include "common/node_table.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/basic_error.h"
+#include "platform/files/basic_error.h"
 
 using lt::common::kNodeRecordSize;
 using lt::common::NodeRecord;

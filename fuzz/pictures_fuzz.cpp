@@ -12,7 +12,7 @@
 
 #include "doorkit/program_end.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/text_screen.h"
+#include "platform/screen/text_screen.h"
 #include "tests/support/test_door.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "doorkit/program_end.h"
 #include "fuzz/fuzz_support.h"
 #include "game/game.h"
-#include "platform/basic_error.h"
+#include "platform/files/basic_error.h"
 #include "tests/support/test_door.h"
 
 using lt::common::kPlayerRecordSize;

@@ -17,7 +17,7 @@
 #include "common/quote_file.h"
 #include "common/quote_record.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/basic_error.h"
+#include "platform/files/basic_error.h"
 
 using lt::common::kQuoteRecordSize;
 

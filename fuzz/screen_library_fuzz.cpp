@@ -14,7 +14,7 @@
 
 #include "common/screen_library.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/basic_error.h"
+#include "platform/files/basic_error.h"
 
 namespace {
 

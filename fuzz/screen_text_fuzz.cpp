@@ -20,8 +20,8 @@
 #include "doorkit/program_end.h"
 #include "draw/screen_draw.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/ansi_console.h"
-#include "platform/text_screen.h"
+#include "platform/screen/ansi_console.h"
+#include "platform/screen/text_screen.h"
 #include "tests/support/test_door.h"
 
 namespace {

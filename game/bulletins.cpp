@@ -16,8 +16,8 @@
 #include "game/game.h"
 #include "game/read_player_file.h"
 #include "game/standings_text.h"
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 
 namespace lt::game {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/champion_record.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace lt::game {
 

@@ -35,7 +35,7 @@
 #include "common/ranking.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/game_hooks.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace lt::game {
 

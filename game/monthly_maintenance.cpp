@@ -39,8 +39,8 @@
 #include "doorkit/exit_reason.h"
 #include "game/champion_file.h"
 #include "game/game.h"
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 
 namespace lt::game {
 

@@ -14,8 +14,8 @@
 
 #include "common/config_file.h"
 #include "game/game.h"
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 
 namespace lt::game {
 

@@ -9,8 +9,8 @@
 
 #include "common/quote_file.h"
 #include "game/game.h"
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 
 namespace lt::game {
 

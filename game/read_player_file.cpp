@@ -2,8 +2,8 @@
 
 #include "game/read_player_file.h"
 
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 
 namespace lt::game {
 

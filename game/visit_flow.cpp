@@ -11,8 +11,8 @@
 #include "doorkit/key_tokens.h"
 #include "doorkit/start_up_failure.h"
 #include "game/game.h"
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 
 namespace lt::game {
 

@@ -4,11 +4,11 @@
 // (terminal presenter, serial or FOSSIL line, system clock); a test builds one
 // from a memory screen, a recording line, a settable clock and fake waiting.
 
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/line.h"
-#include "platform/text_screen.h"
-#include "platform/waiter.h"
+#include "platform/line/line.h"
+#include "platform/screen/text_screen.h"
+#include "platform/system/clock.h"
+#include "platform/system/waiter.h"
+#include "platform/terminal/keyboard.h"
 
 namespace lt::platform {
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/cp437.h"
-#include "platform/line.h"
-#include "platform/poll_waiter.h"
-#include "platform/terminal_console.h"
+#include "platform/line/line.h"
+#include "platform/screen/cp437.h"
+#include "platform/system/clock.h"
+#include "platform/system/poll_waiter.h"
+#include "platform/terminal/terminal_console.h"
 #include "setup/termination.h"
 
 namespace lt::setup {

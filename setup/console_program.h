@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/machine.h"
-#include "platform/text_screen.h"
+#include "platform/screen/text_screen.h"
 
 namespace lt::setup {
 

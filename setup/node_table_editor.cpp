@@ -4,8 +4,8 @@
 
 #include "common/config_file.h"
 #include "common/screen_numbers.h"
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 #include "setup/presets.h"
 #include "setup/setup_keys.h"
 

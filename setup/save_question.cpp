@@ -1,7 +1,7 @@
 #include "setup/save_question.h"
 
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 #include "setup/setup_keys.h"
 
 namespace lt::setup {

@@ -1,7 +1,7 @@
 #include "setup/setup_console.h"
 
 #include "draw/screen_draw.h"
-#include "platform/basic_error.h"
+#include "platform/files/basic_error.h"
 #include "setup/setup_keys.h"
 #include "setup/termination.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/machine.h"
-#include "platform/text_screen.h"
+#include "platform/screen/text_screen.h"
 
 namespace lt::setup {
 

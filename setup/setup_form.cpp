@@ -2,8 +2,8 @@
 
 #include "common/node_table.h"
 #include "common/screen_numbers.h"
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 #include "setup/form_fields.h"
 #include "setup/node_table_editor.h"
 #include "setup/presets.h"

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/scan_codes.h"
+#include "platform/terminal/scan_codes.h"
 
 namespace lt::setup {
 

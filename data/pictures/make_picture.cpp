@@ -16,8 +16,8 @@
 #include <string>
 
 #include "draw/screen_draw.h"
-#include "platform/files.h"
-#include "platform/text_screen.h"
+#include "platform/files/files.h"
+#include "platform/screen/text_screen.h"
 #include "tools/slbc/screen_source.h"
 
 namespace {

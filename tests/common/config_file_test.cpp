@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 
 namespace lt::common {
 namespace {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 #include "tests/support/as_nobody.h"
 
 namespace lt::common {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/quote_marks.h"
-#include "platform/basic_error.h"
+#include "platform/files/basic_error.h"
 #include "tests/support/temp_dir.h"
 
 namespace lt::common {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/basic_error.h"
+#include "platform/files/basic_error.h"
 #include "tests/support/temp_dir.h"
 
 namespace lt::common {

@@ -11,8 +11,8 @@
 
 #include "common/screen_library.h"
 #include "draw/screen_draw.h"
-#include "platform/ansi_console.h"
-#include "platform/text_screen.h"
+#include "platform/screen/ansi_console.h"
+#include "platform/screen/text_screen.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/screen_library.h"
-#include "platform/ansi_console.h"
-#include "platform/text_screen.h"
+#include "platform/screen/ansi_console.h"
+#include "platform/screen/text_screen.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 

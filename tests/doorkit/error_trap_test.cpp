@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ansi_console.h"
-#include "platform/basic_error.h"
+#include "platform/files/basic_error.h"
+#include "platform/screen/ansi_console.h"
 #include "tests/support/door_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/screen_library.h"
-#include "platform/ansi_console.h"
+#include "platform/screen/ansi_console.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 

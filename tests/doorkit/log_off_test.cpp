@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/screen_library.h"
-#include "platform/basic_error.h"
+#include "platform/files/basic_error.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 

@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "platform/console_server.h"
-#include "platform/console_socket.h"
+#include "platform/console/console_server.h"
+#include "platform/console/console_socket.h"
 #include "tests/support/as_nobody.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"

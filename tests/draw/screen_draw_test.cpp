@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/screen_library.h"
-#include "platform/basic_error.h"
-#include "platform/text_screen.h"
+#include "platform/files/basic_error.h"
+#include "platform/screen/text_screen.h"
 #include "tests/support/temp_dir.h"
 
 namespace lt::draw {

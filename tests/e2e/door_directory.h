@@ -24,7 +24,7 @@
 #include "common/node_table.h"
 #include "common/player_record.h"
 #include "common/quote_file.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace lt::e2e {
 

@@ -12,7 +12,7 @@
 
 #include "common/quote_layout.h"
 #include "common/quote_record.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "tests/e2e/door_directory.h"
 #include "tests/e2e/perfect_play.h"
 #include "tests/e2e/visit_harness.h"

@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ansi_console.h"
-#include "platform/text_screen.h"
+#include "platform/screen/ansi_console.h"
+#include "platform/screen/text_screen.h"
 #include "tests/e2e/door_directory.h"
 #include "tests/e2e/perfect_play.h"
 #include "tests/e2e/visit_harness.h"

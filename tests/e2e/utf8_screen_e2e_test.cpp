@@ -18,9 +18,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/console_socket.h"
-#include "platform/console_viewer.h"
-#include "platform/cp437.h"
+#include "platform/console/console_socket.h"
+#include "platform/console/console_viewer.h"
+#include "platform/screen/cp437.h"
 #include "tests/e2e/door_directory.h"
 #include "tests/e2e/perfect_play.h"
 #include "tests/e2e/socket_run.h"

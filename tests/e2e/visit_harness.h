@@ -55,9 +55,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ansi_console.h"
-#include "platform/cp437.h"
-#include "platform/text_screen.h"
+#include "platform/screen/ansi_console.h"
+#include "platform/screen/cp437.h"
+#include "platform/screen/text_screen.h"
 #include "tests/support/faketime.h"
 
 namespace lt::e2e {

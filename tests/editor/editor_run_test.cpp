@@ -13,7 +13,7 @@
 #include "common/player_record.h"
 #include "editor/edit_screens.h"
 #include "editor/editor_menu.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "tests/setup/setup_harness.h"
 #include "tests/support/temp_dir.h"
 

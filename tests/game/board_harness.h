@@ -24,7 +24,7 @@
 #include "common/quote_record.h"
 #include "common/screen_library.h"
 #include "game/game.h"
-#include "platform/text_screen.h"
+#include "platform/screen/text_screen.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 

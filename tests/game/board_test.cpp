@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/quote_file.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "tests/game/board_harness.h"
 
 namespace lt::test {

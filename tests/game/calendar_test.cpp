@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/cp437.h"
+#include "platform/screen/cp437.h"
 #include "tests/support/test_door.h"
 
 namespace lt::game {

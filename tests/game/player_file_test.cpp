@@ -17,8 +17,8 @@
 #include "common/player_record.h"
 #include "doorkit/error_trap.h"
 #include "game/game.h"
-#include "platform/poll_waiter.h"
-#include "platform/presenter.h"
+#include "platform/screen/presenter.h"
+#include "platform/system/poll_waiter.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/quote_file.h"
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 #include "tests/game/board_harness.h"
 
 namespace lt::test {

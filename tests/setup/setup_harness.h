@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/line.h"
+#include "platform/line/line.h"
 #include "platform/machine.h"
-#include "platform/text_screen.h"
-#include "platform/waiter.h"
+#include "platform/screen/text_screen.h"
+#include "platform/system/waiter.h"
+#include "platform/terminal/keyboard.h"
 #include "setup/setup_console.h"
 #include "tests/support/fakes.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_screen.h"
+#include "platform/screen/text_screen.h"
 
 namespace lt::test {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/basic_error.h"
+#include "platform/files/basic_error.h"
 
 namespace lt::test {
 

@@ -36,10 +36,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/line.h"
-#include "platform/waiter.h"
+#include "platform/line/line.h"
+#include "platform/system/clock.h"
+#include "platform/system/waiter.h"
+#include "platform/terminal/keyboard.h"
 
 namespace lt::test {
 

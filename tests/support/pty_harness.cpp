@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/ansi_console.h"
+#include "platform/screen/ansi_console.h"
 
 namespace lt::test {
 

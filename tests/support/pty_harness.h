@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/line.h"
-#include "platform/text_screen.h"
+#include "platform/line/line.h"
+#include "platform/screen/text_screen.h"
 
 namespace lt::test {
 

@@ -31,7 +31,7 @@
 #include "doorkit/game_hooks.h"
 #include "doorkit/program_end.h"
 #include "platform/machine.h"
-#include "platform/text_screen.h"
+#include "platform/screen/text_screen.h"
 #include "tests/support/fakes.h"
 
 namespace lt::test {

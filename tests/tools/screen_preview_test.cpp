@@ -11,8 +11,8 @@
 
 #include "common/screen_library.h"
 #include "common/screen_text.h"
-#include "platform/files.h"
-#include "platform/text_screen.h"
+#include "platform/files/files.h"
+#include "platform/screen/text_screen.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 #include "tools/slbc/screen_preview.h"

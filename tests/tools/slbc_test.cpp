@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/screen_library.h"
-#include "platform/text_screen.h"
+#include "platform/screen/text_screen.h"
 #include "tests/support/temp_dir.h"
 #include "tools/slbc/screen_decompiler.h"
 #include "tools/slbc/screen_preview.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/node_table.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

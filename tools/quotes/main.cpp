@@ -24,8 +24,8 @@
 #include "common/quote_layout.h"
 #include "common/quote_marks.h"
 #include "common/quote_record.h"
-#include "platform/basic_error.h"
-#include "platform/files.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include "common/screen_library.h"
 #include "draw/screen_draw.h"
-#include "platform/basic_error.h"
-#include "platform/files.h"
-#include "platform/text_screen.h"
+#include "platform/files/basic_error.h"
+#include "platform/files/files.h"
+#include "platform/screen/text_screen.h"
 #include "tools/slbc/screen_decompiler.h"
 #include "tools/slbc/screen_preview.h"
 #include "tools/slbc/screen_source.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "common/screen_text.h"
-#include "platform/cp437.h"
+#include "platform/screen/cp437.h"
 
 namespace lt::tools {
 

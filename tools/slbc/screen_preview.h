@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/screen_text.h"
-#include "platform/text_screen.h"
+#include "platform/screen/text_screen.h"
 
 namespace lt::tools {
 

@@ -10,7 +10,7 @@
 #include "common/screen_library.h"
 #include "common/screen_numbers.h"
 #include "common/screen_text.h"
-#include "platform/cp437.h"
+#include "platform/screen/cp437.h"
 
 namespace lt::tools {
 
