@@ -63,6 +63,7 @@
 #include "common/config_file.h"
 #include "common/node_table.h"
 #include "common/screen_text.h"
+#include "doorkit/caller.h"
 #include "doorkit/exit_reason.h"
 #include "doorkit/game_hooks.h"
 #include "doorkit/program_end.h"
@@ -89,25 +90,6 @@ inline constexpr int kFilterAny = 0;            // every key
 inline constexpr int kFilterLettersDigits = 1;  // A-Z (either case), 0-9 and blank
 inline constexpr int kFilterLetters = 2;        // A-Z (either case) and blank
 inline constexpr int kFilterDigits = 3;         // 0-9
-
-// The caller and the node, as the drop file and the command line give them.
-struct CallerInfo {
-  std::string UserName;
-  std::string ConnectSpeed;
-  std::string NodeNumber;
-  std::string DropFilePath;
-};
-
-// The caller's line.
-struct CallerLine {
-  // DOOR32.SYS: the caller's line the board handed over by number, 1 a
-  // serial device or 2 a connected socket, and the descriptor; 0 and -1 when
-  // the line is the UART or standard input and output.
-  int LineCommType = 0;
-  int LineDescriptor = -1;
-  int UseFossil = 0;  // -1 asked for on the command line; then the driver's answer
-  int PortOpen = 0;   // -1 once the line is open
-};
 
 // The visit's time (time_accounting.cpp): what is left, when the visit
 // started and must end, and where the game shows the figures.

@@ -31,11 +31,11 @@ int Minutes(double value) { return static_cast<int>(common::RoundNumber(value, -
 
 void SetLocal(DropInfo& info) {
   info.LocalMode = true;
-  info.ConnectSpeed = "Local";
+  info.caller.ConnectSpeed = "Local";
 }
 
 void ReadCallInfo(const DropLines& line, DropInfo& info) {
-  info.UserName = line[1];
+  info.caller.UserName = line[1];
   info.Minutes = Minutes(NumericValue(line[5]));
   info.DisplayMode = line[6] == "COLOR" ? 1 : 0;
   if (line[28] == "LOCAL") {
@@ -45,44 +45,44 @@ void ReadCallInfo(const DropLines& line, DropInfo& info) {
   static const char* const kSpeeds[] = {"2400",  "300",   "1200",  "9600",
                                         "19200", "LOCAL", "38400", "57400"};
   long code = common::RoundNumber(NumericValue(line[2]), -1, 8);
-  if (code >= 0 && code <= 7) info.ConnectSpeed = kSpeeds[code];
+  if (code >= 0 && code <= 7) info.caller.ConnectSpeed = kSpeeds[code];
 }
 
 void ReadSfDoors(const DropLines& line, DropInfo& info) {
-  info.UserName = line[2];
+  info.caller.UserName = line[2];
   info.Minutes = Minutes(NumericValue(line[7]));
   info.DisplayMode = UpperCase(TrimBlanks(line[10])) == "TRUE" ? 1 : 0;
   if (NumericValue(line[5]) == 0.0) {
     SetLocal(info);
     return;
   }
-  info.ConnectSpeed = TrimBlanks(line[5]);
+  info.caller.ConnectSpeed = TrimBlanks(line[5]);
 }
 
 void ReadDoorSys(const DropLines& line, bool alias, DropInfo& info) {
-  info.UserName = alias && !TrimBlanks(line[36]).empty() ? line[36] : line[10];
+  info.caller.UserName = alias && !TrimBlanks(line[36]).empty() ? line[36] : line[10];
   info.Minutes = Minutes(NumericValue(line[19]));
   info.DisplayMode = line[20] == "GR" ? 1 : 0;
   if (line[1] == "COM0:") {
     SetLocal(info);
     return;
   }
-  info.ConnectSpeed = TrimBlanks(line[2]);
+  info.caller.ConnectSpeed = TrimBlanks(line[2]);
 }
 
 void ReadChainTxt(const DropLines& line, bool alias, DropInfo& info) {
-  info.UserName = alias && !TrimBlanks(line[2]).empty() ? line[2] : line[3];
+  info.caller.UserName = alias && !TrimBlanks(line[2]).empty() ? line[2] : line[3];
   info.Minutes = Minutes(std::trunc(NumericValue(line[16]) / 60.0));
   info.DisplayMode = NumericValue(line[14]) == 1.0 ? 1 : 0;
   if (line[20] == "KB") {
     SetLocal(info);
     return;
   }
-  info.ConnectSpeed = TrimBlanks(line[20]);
+  info.caller.ConnectSpeed = TrimBlanks(line[20]);
 }
 
 void ReadDorInfo(const DropLines& line, DropInfo& info) {
-  info.UserName = TrimBlanks(line[7]) + " " + TrimBlanks(line[8]);
+  info.caller.UserName = TrimBlanks(line[7]) + " " + TrimBlanks(line[8]);
   info.Minutes = Minutes(NumericValue(line[12]));
   info.DisplayMode = line[10] == "0" ? 0 : 1;
   if (line[4] == "COM0") {
@@ -94,13 +94,13 @@ void ReadDorInfo(const DropLines& line, DropInfo& info) {
   if (blank == std::string::npos) {
     // A bare number is the speed; anything else without a blank is no speed.
     if (!speed.empty() && speed.find_first_not_of("0123456789") == std::string::npos) {
-      info.ConnectSpeed = speed;
+      info.caller.ConnectSpeed = speed;
     } else {
       info.speed_line_failed = true;
     }
     return;
   }
-  info.ConnectSpeed = TrimBlanks(std::string_view(speed).substr(0, blank));
+  info.caller.ConnectSpeed = TrimBlanks(std::string_view(speed).substr(0, blank));
 }
 
 // DOOR32.SYS: 1 comm type (0 local, 1 serial, 2 telnet), 2 the descriptor
@@ -136,22 +136,22 @@ void ReadDoor32Sys(const DropLines& line, std::size_t count, bool alias, DropInf
       info.fault = "DOOR32.SYS line 2 (the line's handle) is not a descriptor number";
       return;
     }
-    info.LineCommType = static_cast<int>(comm);
-    info.LineDescriptor = static_cast<int>(handle);
+    info.line.LineCommType = static_cast<int>(comm);
+    info.line.LineDescriptor = static_cast<int>(handle);
   }
   const long emulation = WholeNumber(line[10], 1);
   if (emulation < 0 || emulation > kMaxEmulation) {
     info.fault = "DOOR32.SYS line 10 (emulation) is not 0 to 4";
     return;
   }
-  info.UserName = alias && !TrimBlanks(line[7]).empty() ? line[7] : line[6];
+  info.caller.UserName = alias && !TrimBlanks(line[7]).empty() ? line[7] : line[6];
   info.Minutes = Minutes(NumericValue(line[9]));
   info.DisplayMode = emulation >= 1 ? 1 : 0;
   if (comm == 0) {
     SetLocal(info);
     return;
   }
-  info.ConnectSpeed = TrimBlanks(line[3]);
+  info.caller.ConnectSpeed = TrimBlanks(line[3]);
 }
 
 // The drop files of a fixed name, in the order their names are compared, and

@@ -47,6 +47,8 @@
 #include <string_view>
 #include <vector>
 
+#include "doorkit/caller.h"
+
 namespace lt::doorkit {
 
 inline constexpr std::size_t kMaxDropLines = 60;
@@ -76,23 +78,23 @@ struct DropInfo {
   // False for a drop-file name of no known layout (start-up stage 10); the
   // other members are then left as they are.
   bool recognised = false;
-  // The caller's name as the layout gives it; start-up upper-cases and trims it.
-  std::string UserName;
+  // The caller as the layout gives it: UserName (start-up upper-cases and
+  // trims it) and ConnectSpeed; the drop file names no node or path here.
+  CallerInfo caller;
   // The caller's minutes before SetTimes caps them at 99.
   int Minutes = 0;
   // 1 when the caller has ANSI graphics, else 0.
   int DisplayMode = 0;
   bool LocalMode = false;
-  std::string ConnectSpeed;
   // DORINFO with a speed line that holds no blank, for a caller who is not at
   // the local console: start-up must fail with kDropSpeedLineError after it
-  // has passed Minutes to SetTimes (stage 8). ConnectSpeed is empty then.
+  // has passed Minutes to SetTimes (stage 8). caller.ConnectSpeed is empty then.
   bool speed_line_failed = false;
-  // DOOR32.SYS for a caller: the board's line, 1 a serial device or 2 a
-  // connected socket, and its descriptor number (0 and -1 otherwise). Set
-  // also with a `fault` found after lines 1 and 2: the caller is told there.
-  int LineCommType = 0;
-  int LineDescriptor = -1;
+  // DOOR32.SYS for a caller: line.LineCommType, 1 a serial device or 2 a
+  // connected socket, and line.LineDescriptor, its descriptor number (0 and
+  // -1 otherwise). Set also with a `fault` found after lines 1 and 2: the
+  // caller is told there. The line's other fields are start-up's.
+  CallerLine line;
   // Why the file cannot be used, in plain words (DOOR32.SYS: fewer than 11
   // lines, a comm type, emulation or handle out of range); empty when it can.
   // Start-up fails with it while reading the drop file, before the minutes.

@@ -288,15 +288,15 @@ void DoorKit::ParaInitialize() {
   }
 
   const DropInfo info = ReadDropFile(layout, drop_lines, alias);
-  Line.LineCommType = info.LineCommType;
-  Line.LineDescriptor = info.LineDescriptor;
+  Line.LineCommType = info.line.LineCommType;
+  Line.LineDescriptor = info.line.LineDescriptor;
   if (!info.fault.empty()) {
     ErrorStage = 4;  // the drop file cannot be used
     StartUpProblem = "the drop file " + drop_file + " cannot be used: " + info.fault +
                      ": the board must write all of its lines, each as that file defines it";
     throw platform::BasicError(platform::error_code::kDoorOwn, info.fault);
   }
-  Caller.UserName = info.UserName;
+  Caller.UserName = info.caller.UserName;
   int minutes = info.Minutes;
   SetTimes(minutes);
   DisplayMode = info.DisplayMode;
@@ -309,7 +309,7 @@ void DoorKit::ParaInitialize() {
   }
   LocalMode = info.LocalMode ? -1 : 0;
   if (info.LocalMode) CallerExpected = false;  // the caller sits at the console
-  Caller.ConnectSpeed = info.ConnectSpeed;
+  Caller.ConnectSpeed = info.caller.ConnectSpeed;
 
   Caller.UserName = common::UpperCase(common::TrimBlanks(Caller.UserName));
   if (LocalMode == 0) OpenPort();

@@ -66,16 +66,16 @@ void ReadUnder(const Layout& layout, std::string_view bytes, bool alias, bool na
   LT_FUZZ_CHECK(info.fault.empty());
   LT_FUZZ_CHECK(!info.speed_line_failed);
   LT_FUZZ_CHECK(t.door.Caller.UserName ==
-                lt::common::UpperCase(lt::common::TrimBlanks(info.UserName)));
+                lt::common::UpperCase(lt::common::TrimBlanks(info.caller.UserName)));
   LT_FUZZ_CHECK(t.door.DisplayMode == info.DisplayMode);
   LT_FUZZ_CHECK((t.door.LocalMode == -1) == info.LocalMode);
-  LT_FUZZ_CHECK(t.door.Caller.ConnectSpeed == info.ConnectSpeed);
-  LT_FUZZ_CHECK(t.door.Line.LineCommType == info.LineCommType);
-  LT_FUZZ_CHECK(t.door.Line.LineDescriptor == info.LineDescriptor);
+  LT_FUZZ_CHECK(t.door.Caller.ConnectSpeed == info.caller.ConnectSpeed);
+  LT_FUZZ_CHECK(t.door.Line.LineCommType == info.line.LineCommType);
+  LT_FUZZ_CHECK(t.door.Line.LineDescriptor == info.line.LineDescriptor);
   // A line handed over by number is a serial device or a socket, and only
   // for a caller who is not at the local console.
-  LT_FUZZ_CHECK(info.LineDescriptor < 0 ? info.LineCommType == 0
-                                        : (info.LineCommType == 1 || info.LineCommType == 2) && !info.LocalMode);
+  LT_FUZZ_CHECK(info.line.LineDescriptor < 0 ? info.line.LineCommType == 0
+                                        : (info.line.LineCommType == 1 || info.line.LineCommType == 2) && !info.LocalMode);
 }
 
 }  // namespace

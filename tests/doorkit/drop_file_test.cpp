@@ -30,11 +30,11 @@ struct Expected {
 
 void ExpectInfo(const DropInfo& info, const Expected& e) {
   EXPECT_TRUE(info.recognised);
-  EXPECT_EQ(info.UserName, e.user);
+  EXPECT_EQ(info.caller.UserName, e.user);
   EXPECT_EQ(info.Minutes, e.minutes);
   EXPECT_EQ(info.DisplayMode, e.display_mode);
   EXPECT_EQ(info.LocalMode, e.local);
-  EXPECT_EQ(info.ConnectSpeed, e.speed);
+  EXPECT_EQ(info.caller.ConnectSpeed, e.speed);
   EXPECT_FALSE(info.speed_line_failed);
 }
 
@@ -162,7 +162,7 @@ TEST(DropFile, DorInfoSpeedLineWithoutBlank) {
     EXPECT_EQ(info.speed_line_failed, k.fails);
     // The minutes are known before a failure, so start-up fails at stage 8.
     EXPECT_EQ(info.Minutes, 45);
-    EXPECT_EQ(info.ConnectSpeed, k.speed);
+    EXPECT_EQ(info.caller.ConnectSpeed, k.speed);
 
     lines[3] = "COM0";  // at the local console line 5 is never looked at
     EXPECT_FALSE(ReadDropFile("DORINFO1.DEF", lines, false).speed_line_failed);
@@ -187,11 +187,11 @@ TEST(DropFile, ShortAndEmptyFilesReadAsEmptyLines) {
     for (bool alias : {false, true}) {
       DropInfo info = ReadDropFile(k.name, TakeDropLines(""), alias);
       EXPECT_TRUE(info.recognised);
-      EXPECT_EQ(info.UserName, k.expected.user);
+      EXPECT_EQ(info.caller.UserName, k.expected.user);
       EXPECT_EQ(info.Minutes, k.expected.minutes);
       EXPECT_EQ(info.DisplayMode, k.expected.display_mode);
       EXPECT_EQ(info.LocalMode, k.expected.local);
-      EXPECT_EQ(info.ConnectSpeed, k.expected.speed);
+      EXPECT_EQ(info.caller.ConnectSpeed, k.expected.speed);
       EXPECT_EQ(info.speed_line_failed, k.speed_line_failed);
     }
   }
@@ -218,7 +218,7 @@ TEST(DropFile, RecognisesNamesAsConfigured) {
   }
   DropInfo unknown = ReadDropFile("dorinfo1.def", FixtureLines("DORINFO1.DEF"), false);
   EXPECT_FALSE(unknown.recognised);
-  EXPECT_EQ(unknown.UserName, "");
+  EXPECT_EQ(unknown.caller.UserName, "");
 }
 
 // A drop file named on the command line goes by its file name in any case.
@@ -276,7 +276,7 @@ TEST(DropFile, TakesAtMostSixtyLines) {
   // A list of more than 60 lines handed to a reader: line 61 on is not read.
   std::vector<std::string> long_list(70, "x");
   long_list[1] = "Caller";
-  EXPECT_EQ(ReadDropFile("SFDOORS.DAT", long_list, false).UserName, "Caller");
+  EXPECT_EQ(ReadDropFile("SFDOORS.DAT", long_list, false).caller.UserName, "Caller");
 }
 
 TEST(DropFile, BinaryAndHugeLinesDoNotHurt) {
@@ -287,10 +287,10 @@ TEST(DropFile, BinaryAndHugeLinesDoNotHurt) {
   lines[19] = binary;
   lines[1] = std::string(1 << 20, ' ') + "9600" + std::string(1 << 20, ' ');
   DropInfo info = ReadDropFile("DOOR.SYS", lines, false);
-  EXPECT_EQ(info.UserName, lines[9]);
+  EXPECT_EQ(info.caller.UserName, lines[9]);
   EXPECT_EQ(info.Minutes, 0);
   EXPECT_EQ(info.DisplayMode, 0);
-  EXPECT_EQ(info.ConnectSpeed, "9600");
+  EXPECT_EQ(info.caller.ConnectSpeed, "9600");
 }
 
 }  // namespace
