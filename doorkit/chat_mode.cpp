@@ -60,8 +60,7 @@ void DoorKit::ChatMode() {
   Area sysop{7, 10, 7, kAreaLeft, 14, "\x1B[1;33m", kAreaLeft};
   Area caller{12, 15, 12, kAreaLeft, 11, "\x1B[1;36m", kAreaLeft - 1};
 
-  OutText.clear();
-  PrintAt(caller.row, caller.col, 11, 0, 0);
+  PrintAt("", caller.row, caller.col, 11, 0, 0);
   machine.screen.SetAttr(0x0B);
   machine.screen.MoveCursor(sysop.row, sysop.col);
   machine.screen.ShowCursor(true);
@@ -94,8 +93,7 @@ void DoorKit::ChatMode() {
     }
     if (a.row > a.bottom) {
       for (int row = a.top; row <= a.bottom; ++row) {
-        OutText.assign(43, ' ');
-        PrintAt(row, kAreaLeft, -1, 0, 0);
+        PrintAt(std::string(43, ' '), row, kAreaLeft, -1, 0, 0);
       }
       a.row = a.top;
       a.col = kAreaLeft;
@@ -153,11 +151,11 @@ void DoorKit::ChatMode() {
       const int ch = saved[i++];
       const int fg = attr % 16;
       const int bg = (attr - fg) / 16;
-      OutText.assign(1, static_cast<char>(ch));
+      const std::string cell(1, static_cast<char>(ch));
       if (col == kLeft) {
-        PrintAt(row, kLeft, fg, bg, 0);
+        PrintAt(cell, row, kLeft, fg, bg, 0);
       } else {
-        PrintHere(fg, bg);
+        PrintHere(cell, fg, bg);
       }
     }
   }

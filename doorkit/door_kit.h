@@ -220,15 +220,14 @@ class DoorKit {
   bool StartUpFailed = false;
 
   // ================================================================ output
-  // Colours, cursor to (row, col) when row > 0, OutText on both screens;
-  // newline 1 ends the line. Empties OutText.
-  void PrintAt(int row, int col, int fg, int bg, int newline);
-  // OutText at the cursor: PrintAt(-1, -1, fg, bg, 0).
-  void PrintHere(int fg, int bg);
-  // The same with the text given: it goes through OutText, which is empty
-  // afterwards as always.
+  // Colours, cursor to (row, col) when row > 0, `text` on both screens;
+  // newline 1 ends the line. OutText is left alone.
   void PrintAt(std::string_view text, int row, int col, int fg, int bg, int newline);
+  // `text` at the cursor: PrintAt(text, -1, -1, fg, bg, 0).
   void PrintHere(std::string_view text, int fg, int bg);
+  // The same with the text the caller put in OutText, which is emptied.
+  void PrintAt(int row, int col, int fg, int bg, int newline);
+  void PrintHere(int fg, int bg);
   void ChangeColor(int fg, int bg);
   // Reads a local screen cell: fg = attr mod 16, bg = attr div 16 (0..15).
   void Attribute(int row, int col, int& fg, int& bg, int& attr, int& ch);

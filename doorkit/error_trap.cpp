@@ -117,14 +117,9 @@ void FailureReport(DoorKit& door, int code) {
   const std::string last_procedure = door.LastProcedure;
 
   try {
-    for (int i = 0; i < kReportBlankLines; ++i) {
-      door.OutText.clear();
-      door.PrintAt(-1, -1, 0, 0, 1);
-    }
-    door.OutText = FailureText(code);
-    door.PrintAt(-1, -1, 15, 0, 1);
-    door.OutText = "Please notify SYSOP of program failure in " + door.GameTitle;
-    door.PrintAt(-1, -1, 15, 0, 1);
+    for (int i = 0; i < kReportBlankLines; ++i) door.PrintAt("", -1, -1, 0, 0, 1);
+    door.PrintAt(FailureText(code), -1, -1, 15, 0, 1);
+    door.PrintAt("Please notify SYSOP of program failure in " + door.GameTitle, -1, -1, 15, 0, 1);
 
     if (door.StartUpProblem.empty()) {
       AppendErrorFile(door, ErrorFileHeading(door, "ERROR " + std::to_string(code)) + "\r\n" +

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/config_file.h"
 #include "doorkit/door_kit.h"
@@ -142,27 +143,28 @@ void DoorKit::StartInputField(InputField& f) {
   platform::TextScreen& screen = machine.screen;
   ChangeColor(f.fg, f.bg);
 
-  // What OutText holds decides how the field starts.
-  if (!OutText.empty() && f.row > 0) {
+  // What the caller left in OutText decides how the field starts; it is
+  // used up here.
+  std::string given = std::exchange(OutText, std::string());
+  if (!given.empty() && f.row > 0) {
     // A default answer, shown in a field of the full width.
     f.default_shown = true;
-    f.typed = OutText;
-    if (static_cast<int>(OutText.size()) < f.max_len) {
-      OutText.resize(static_cast<std::size_t>(f.max_len), ' ');
+    f.typed = given;
+    if (static_cast<int>(given.size()) < f.max_len) {
+      given.resize(static_cast<std::size_t>(f.max_len), ' ');
     }
-    PrintAt(f.row, f.col, -1, -1, -1);
+    PrintAt(given, f.row, f.col, -1, -1, -1);
     f.count = static_cast<int>(f.typed.size());
     f.col += f.count;
     screen.MoveCursor(f.row, f.col);
     screen.ShowCursor(true);
-    PrintAt(f.row, f.col, f.fg, f.bg, 0);
-  } else if (!OutText.empty()) {
-    PrintAt(-1, -1, -1, -1, -1);  // a prompt at the cursor
+    PrintAt("", f.row, f.col, f.fg, f.bg, 0);
+  } else if (!given.empty()) {
+    PrintAt(given, -1, -1, -1, -1, -1);  // a prompt at the cursor
   } else if (f.max_len > 1) {
     // A blank field; both cursors back to its start.
-    OutText.assign(static_cast<std::size_t>(f.max_len), ' ');
-    PrintAt(f.row, f.col, f.fg, f.bg, 0);
-    PrintAt(f.row, f.col, f.fg, f.bg, 0);
+    PrintAt(std::string(static_cast<std::size_t>(f.max_len), ' '), f.row, f.col, f.fg, f.bg, 0);
+    PrintAt("", f.row, f.col, f.fg, f.bg, 0);
     screen.ShowCursor(true);
   }
 
@@ -192,7 +194,7 @@ void DoorKit::KeepVisitAlive(double idle) {
   if (LocalMode == 0 && idle >= kIdleTimeoutSeconds) {
     PrintAt("", 1, 1, 16, 0, -1);
     PrintAt("No input in ", 1, 1, 15, -1, 0);
-    PrintHere("5", 4, -1);
+    PrintHere(std::to_string(kIdleTimeoutSeconds / 60), 4, -1);
     PrintHere(" minutes! ", 15, -1);
     ExitReason = exit_reason::kNoInputTimeOut;
     ExitGame();
@@ -294,8 +296,7 @@ bool DoorKit::EditLine(InputField& f, const std::string& key) {
     const int len = static_cast<int>(f.typed.size());
     f.count -= len;
     f.col -= len;
-    OutText.assign(static_cast<std::size_t>(len), ' ');
-    PrintAt(f.row, f.col, f.fg, f.bg, 0);
+    PrintAt(std::string(static_cast<std::size_t>(len), ' '), f.row, f.col, f.fg, f.bg, 0);
     f.typed.clear();
     f.default_shown = false;
     f.reposition = true;
@@ -355,10 +356,7 @@ void DoorKit::ToggleKeyBoard() {
   screen.ShowCursor(true);
   CurrentForeground = saved_fg;
   CurrentBackground = saved_bg;
-  const std::string saved_text = std::move(OutText);
-  OutText.clear();
-  PrintAt(saved_row, saved_col, saved_fg, saved_bg, 0);
-  OutText = saved_text;
+  PrintAt("", saved_row, saved_col, saved_fg, saved_bg, 0);
 }
 
 void DoorKit::ForceUserOff() {
@@ -367,7 +365,7 @@ void DoorKit::ForceUserOff() {
   PrintHere("Sysop Forcing You Back To BBS", 15, -1);
   PrintHere(" *", 14, -1);
   machine.screen.SetAttr(0x07);
-  UserLogOff(10);
+  UserLogOff(exit_reason::kForcedOffBySysop);
   CloseCommPort();
 }
 

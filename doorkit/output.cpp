@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "common/config_file.h"
 #include "common/screen_numbers.h"
@@ -50,18 +51,6 @@ int MonoForeground(int fg) {
   if (fg == 8) return 8;
   return 15;
 }
-
-// Empties a string when the scope ends, however it ends.
-class EmptyOnExit {
- public:
-  explicit EmptyOnExit(std::string& text) : text_(text) {}
-  EmptyOnExit(const EmptyOnExit&) = delete;
-  EmptyOnExit& operator=(const EmptyOnExit&) = delete;
-  ~EmptyOnExit() { text_.clear(); }
-
- private:
-  std::string& text_;
-};
 
 }  // namespace
 
@@ -135,26 +124,33 @@ void DoorKit::ChangeColor(int fg, int bg) {
 }
 
 void DoorKit::PrintAt(int row, int col, int fg, int bg, int newline) {
-  EmptyOnExit empty(OutText);
+  const std::string text = std::exchange(OutText, std::string());
+  PrintAt(text, row, col, fg, bg, newline);
+}
+
+void DoorKit::PrintHere(int fg, int bg) { PrintAt(-1, -1, fg, bg, 0); }
+
+void DoorKit::PrintAt(std::string_view given, int row, int col, int fg, int bg, int newline) {
   platform::TextScreen& screen = machine.screen;
+  std::string text(given);
 
   ChangeColor(fg, bg);
   CheckCarrier();
 
   // With a caller on line a lone bell is neither shown nor sent.
-  if (OutText == "\a" && LocalMode == 0) OutText.clear();
+  if (text == "\a" && LocalMode == 0) text.clear();
 
   std::string r;
   if (row > 0) r = CursorTo(row, col);
-  if (OutText.size() >= 2 && OutText[0] == kEsc && OutText[1] == 'J') {
+  if (text.size() >= 2 && text[0] == kEsc && text[1] == 'J') {
     // Cursor-forward code: ESC "J" count. The caller's cursor moves on, the
     // local screen gets that many blanks.
-    const std::string rest = OutText.substr(2);
+    const std::string rest = text.substr(2);
     r += std::string(1, kEsc) + "[" + rest + "C";
     const long n = common::RoundNumber(common::NumericValue(rest), 0, kMaxForwardCount);
-    OutText.assign(static_cast<std::size_t>(n), ' ');
+    text.assign(static_cast<std::size_t>(n), ' ');
   } else {
-    r += OutText;
+    r += text;
   }
   if (newline == 1) r += "\r\n";
 
@@ -163,23 +159,13 @@ void DoorKit::PrintAt(int row, int col, int fg, int bg, int newline) {
     screen.MoveCursor(row, col);
     screen.ShowCursor(false);
   }
-  screen.Write(OutText);
+  screen.Write(text);
   if (newline == 1) screen.NewLine();
 
   if (LocalMode == 0) machine.line.Send(r);
 }
 
-void DoorKit::PrintHere(int fg, int bg) { PrintAt(-1, -1, fg, bg, 0); }
-
-void DoorKit::PrintAt(std::string_view text, int row, int col, int fg, int bg, int newline) {
-  OutText = text;
-  PrintAt(row, col, fg, bg, newline);
-}
-
-void DoorKit::PrintHere(std::string_view text, int fg, int bg) {
-  OutText = text;
-  PrintAt(-1, -1, fg, bg, 0);
-}
+void DoorKit::PrintHere(std::string_view text, int fg, int bg) { PrintAt(text, -1, -1, fg, bg, 0); }
 
 void DoorKit::Attribute(int row, int col, int& fg, int& bg, int& attr, int& ch) {
   LastProcedure = "Attribute";
@@ -196,16 +182,15 @@ void DoorKit::ClearLine(int first, int col, int last) {
   // The blanks reach from the column to the end of the row and never beyond.
   const int count = 81 - std::clamp(col, 1, 81);
   OutText.clear();  // whatever it held is lost, also when no row is cleared
+  const std::string blanks(static_cast<std::size_t>(count), ' ');
   for (int row = first; row <= last; ++row) {
-    OutText.assign(static_cast<std::size_t>(count), ' ');
     if (LocalMode == 0) {
       CheckCarrier();
       machine.line.Send(CursorTo(row, col) + std::string(1, kEsc) + "[K");
     }
     screen.MoveCursor(row, col);
     screen.ShowCursor(false);
-    screen.Write(OutText);
-    OutText.clear();
+    screen.Write(blanks);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/screen_library.h"
 #include "common/screen_text.h"
@@ -43,17 +44,18 @@ void DoorKit::ShowScreen(int n, int clear) {
   const platform::Share share = Config.MultiNode ? platform::Share::kRead : platform::Share::kNone;
   RetryShared([&] { text = common::ReadScreenText(path, n, share); });
 
-  // Ordinary bytes collect in OutText and go out in runs, one for each stretch
+  // Ordinary bytes collect in a run that goes out whole, one for each stretch
   // between commands and tokens.
-  const auto flush = [this] {
-    if (!OutText.empty()) PrintHere(-1, -1);
+  std::string run;
+  const auto flush = [&] {
+    if (!run.empty()) PrintHere(std::exchange(run, std::string()), -1, -1);
   };
 
   common::ScreenTextLexer lexer(text, common::ScreenDialect::kDoor);
   while (const auto piece = lexer.Next()) {
     switch (piece->kind) {
       case Kind::kText:
-        OutText += piece->bytes;
+        run += piece->bytes;
         break;
       case Kind::kForeground:
         flush();
@@ -68,8 +70,7 @@ void DoorKit::ShowScreen(int n, int clear) {
         // A run of no blanks moves nothing (a cursor-forward of 0 would move
         // the caller's cursor one column).
         if (piece->a > 0) {
-          OutText = std::string(1, common::kScreenEsc) + "J" + std::to_string(piece->a);
-          PrintHere(-1, -1);
+          PrintHere(std::string(1, common::kScreenEsc) + "J" + std::to_string(piece->a), -1, -1);
         }
         break;
       case Kind::kPosition:
@@ -79,8 +80,8 @@ void DoorKit::ShowScreen(int n, int clear) {
       case Kind::kToken: {
         flush();
         const auto token = common::FindScreenToken(piece->bytes);
-        OutText = common::ScreenTokenField(piece->bytes, token, token ? ScreenTokenValue(*token) : "");
-        PrintHere(-1, -1);
+        PrintHere(common::ScreenTokenField(piece->bytes, token, token ? ScreenTokenValue(*token) : ""),
+                  -1, -1);
         break;
       }
       case Kind::kStrayEsc:  // not a command: only the ESC goes

@@ -177,16 +177,11 @@ void DoorKit::StartUp() {
       }
     }
   } else {
-    OutText = "* ";
-    PrintAt(23, 26, 14, -1, 0);
-    OutText = "Press ";
-    PrintHere(15, -1);
-    OutText = "Any Key ";
-    PrintHere(14, -1);
-    OutText = "to continue";
-    PrintHere(15, -1);
-    OutText = " *";
-    PrintHere(14, -1);
+    PrintAt("* ", 23, 26, 14, -1, 0);
+    PrintHere("Press ", 15, -1);
+    PrintHere("Any Key ", 14, -1);
+    PrintHere("to continue", 15, -1);
+    PrintHere(" *", 14, -1);
     GetKey(kFilterAny);
   }
 

@@ -77,8 +77,7 @@ void DoorKit::DetectTerminal() {
     machine.screen.Write("RIPTerm " + RipVersion + " Detected...");
     machine.screen.NewLine();
     TimeDelay(1, 0);
-    OutText = kRipReset;
-    PrintHere(-1, -1);
+    PrintHere(kRipReset, -1, -1);
   } else {
     RipTerminal = 0;
   }

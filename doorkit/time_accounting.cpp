@@ -84,8 +84,6 @@ void DoorKit::CheckTime(int force, int no_warning) {
   const int saved_bg = CurrentBackground;
   const int saved_row = screen.CursorRow();
   const int saved_col = screen.CursorCol();
-  // Text a caller assigned for its own next write survives the figures.
-  const std::string saved_text = std::move(OutText);
 
   // The sysop's status line: a five-character field after "Time:".
   std::string field = (Time.MinutesLeft >= 0 ? " " : "") + std::to_string(Time.MinutesLeft);
@@ -94,11 +92,11 @@ void DoorKit::CheckTime(int force, int no_warning) {
 
   if (Time.TimeDisplayOn != 0) {
     if (RunPhase == 2 && Time.TimeUsedRow != 0) {
-      OutText = std::to_string(RoundInt((now - Time.VisitStart) / 60.0)) + " ";
-      PrintAt(Time.TimeUsedRow, Time.TimeUsedCol, Time.TimeColorFg, Time.TimeColorBg, 0);
+      PrintAt(std::to_string(RoundInt((now - Time.VisitStart) / 60.0)) + " ", Time.TimeUsedRow,
+              Time.TimeUsedCol, Time.TimeColorFg, Time.TimeColorBg, 0);
       // A blank after a one-digit figure wipes the last digit of a longer one.
-      OutText = std::to_string(Time.MinutesLeft) + (Time.MinutesLeft < 10 ? " " : "");
-      PrintAt(Time.TimeLeftRow, Time.TimeLeftCol, Time.TimeColorFg, Time.TimeColorBg, 0);
+      PrintAt(std::to_string(Time.MinutesLeft) + (Time.MinutesLeft < 10 ? " " : ""),
+              Time.TimeLeftRow, Time.TimeLeftCol, Time.TimeColorFg, Time.TimeColorBg, 0);
     }
     if (Time.MinutesLeft < kWarnMinutes && no_warning == 0) Time.TimeWarning = -1;
   }
@@ -108,9 +106,7 @@ void DoorKit::CheckTime(int force, int no_warning) {
   screen.ShowCursor(true);
   CurrentForeground = saved_fg;
   CurrentBackground = saved_bg;
-  OutText.clear();
-  PrintAt(saved_row, saved_col, saved_fg, saved_bg, 0);
-  OutText = saved_text;
+  PrintAt("", saved_row, saved_col, saved_fg, saved_bg, 0);
 }
 
 void DoorKit::IncreaseTime() {
