@@ -50,6 +50,12 @@ bool CommandLine::AsksLocal(bool caller_line_on_standard_io) const {
   return caller_line_on_standard_io ? HoldsWhole("LOCAL") : Holds("LOCAL");
 }
 
+bool CommandLine::AsksHelp() const {
+  return HoldsWhole("--HELP") || HoldsWhole("-H") || HoldsWhole("-?") || HoldsWhole("/?");
+}
+
+bool CommandLine::AsksVersion() const { return !AsksHelp() && HoldsWhole("--VERSION"); }
+
 bool CommandLine::NamesCallerLine() const { return Holds("FOSSIL"); }
 
 bool CommandLine::CallerOnStandardIo() const {

@@ -13,7 +13,9 @@
 //   - everything else: the command words. These are joined by single blanks,
 //     leading blanks removed, a-z upper-cased, and each word is found
 //     anywhere in that text, also inside a longer word (LOCALLY is LOCAL).
-//     "?" counts only as the whole text. One exception: when the caller's
+//     "?" counts only as the whole text. The sysop's questions of a Linux
+//     program, --help, -h, -?, /? and --version (any case), count as whole
+//     arguments only. One exception: when the caller's
 //     line is standard input and output (FOSSIL, or a socket there), LOCAL
 //     counts only as a whole argument, so that a path such as
 //     /usr/local/bbs does not turn the caller's visit into a sysop's LOCAL
@@ -58,6 +60,11 @@ struct CommandLine {
   bool AsksLocal(bool caller_line_on_standard_io) const;
   // The lone "?": the usage request.
   bool Usage() const { return words == "?"; }
+  // --help, -h, -? or /? among the arguments: the usage text on standard
+  // output, nothing started.
+  bool AsksHelp() const;
+  // --version among the arguments (and no help asked).
+  bool AsksVersion() const;
   // A word that puts the caller on the program's standard input and output
   // (FOSSIL) is on the line. The setup program and the data editor are then
   // never started, whatever else the line holds: standard input and output

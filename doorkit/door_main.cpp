@@ -15,6 +15,7 @@
 #include "doorkit/spy_command.h"
 #include "doorkit/start_up_failure.h"
 #include "doorkit/sysop_console.h"
+#include "doorkit/usage.h"
 #include "platform/console/console_server.h"
 #include "platform/line/serial_line.h"
 #include "platform/screen/presenter.h"
@@ -133,9 +134,15 @@ void LeaveScreenText(const platform::TextScreen& screen) {
 
 }  // namespace
 
-int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_entry) {
-  platform::InstallHangupSignals();
+int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_entry,
+            const std::function<std::string()>& version_line) {
   const std::vector<std::string> arguments = ArgumentsOf(argc, argv);
+  {
+    const CommandLine asked = ParseCommandLine(arguments);
+    if (asked.AsksHelp()) return WriteStandardOutput(UsageText()) ? 0 : kStartUpFailedStatus;
+    if (asked.AsksVersion()) return WriteStandardOutput(version_line()) ? 0 : kStartUpFailedStatus;
+  }
+  platform::InstallHangupSignals();
   const bool on_socket = StandardInputIsSocket();
   if (!on_socket) {
     const CommandLine command = ParseCommandLine(arguments);

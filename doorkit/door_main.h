@@ -5,10 +5,14 @@
 //   int main(int argc, char** argv) {
 //     return lt::doorkit::RunDoor(argc, argv, [](lt::doorkit::DoorKit& door) {
 //       ... the game's entry: identity, door.hooks, door.StartUp(), the visit
-//     });
+//     }, version_line);
 //   }
 //
 // In this order:
+//   0. The sysop's questions (--help, -h, -?, /?, --version; doorkit/
+//      command_line.h): the usage text (doorkit/usage.h) or `version_line()`
+//      on standard output, exit status 0, and nothing else: no signal
+//      handling, no terminal, no line, no file.
 //   1. SIGHUP and SIGTERM become a lost carrier, SIGPIPE is ignored
 //      (platform/system/hangup_signals.h), before any terminal is touched.
 //   2. The arguments go to the door kit as they are (doorkit/command_line.h
@@ -44,11 +48,14 @@
 // start; nothing is written to standard error.
 
 #include <functional>
+#include <string>
 
 #include "doorkit/door_kit.h"
 
 namespace lt::doorkit {
 
-int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_entry);
+// `version_line`: what --version prints (its line end included).
+int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_entry,
+            const std::function<std::string()>& version_line);
 
 }  // namespace lt::doorkit

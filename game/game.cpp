@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include "game/identity.h"
+
 namespace lt::game {
 
 Game::Game(doorkit::DoorKit& door_kit) : door(door_kit) {
@@ -7,9 +9,9 @@ Game::Game(doorkit::DoorKit& door_kit) : door(door_kit) {
 
   // The game's identity; the door kit shows it through its screen tokens and
   // names every data file after BaseName.
-  door.GameTitle = "Lettertide";
+  door.GameTitle = kGameTitle;
   door.BaseName = "LETRTIDE";
-  door.GameVersion = "4.2";
+  door.GameVersion = kGameVersion;
   door.GameVersionCode = "42";
   door.ProgramPrefix = "LT";
   door.NoticeText = "A new hidden quotation every day - free for every board";

@@ -3,10 +3,11 @@
 
 #include "doorkit/door_main.h"
 #include "game/game.h"
+#include "game/identity.h"
 
 int main(int argc, char** argv) {
   return lt::doorkit::RunDoor(argc, argv, [](lt::doorkit::DoorKit& door) {
     lt::game::Game game(door);
     game.Run();
-  });
+  }, lt::game::VersionLine);
 }

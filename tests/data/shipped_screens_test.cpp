@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/screen_library.h"
+#include "doorkit/usage.h"
 #include "draw/screen_draw.h"
 #include "platform/screen/ansi_console.h"
 #include "platform/screen/text_screen.h"
@@ -150,6 +151,33 @@ TEST(ShippedScreens, DoorScreensKeepToTheirAreasOnBothScreens) {
       // that only one side shows, would show here.
       EXPECT_EQ(Difference(d.local, d.caller, 23), "") << "screen " << n << ": caller and sysop differ";
     }
+  }
+}
+
+// The usage screen (LETRTIDE ?) and the usage text (LETRTIDE --help) give
+// every option and word a line of its own, beginning with it.
+TEST(ShippedScreens, TheUsageScreenAndTheUsageTextListEveryWord) {
+  const TextScreen screen = DrawDoorScreen(10, true).local;
+  std::vector<std::string> screen_lines;
+  for (int row = 1; row <= 23; ++row) screen_lines.push_back(screen.RowText(row));
+  std::vector<std::string> text_lines;
+  const std::string text = doorkit::UsageText();
+  for (std::size_t pos = 0, end; pos < text.size(); pos = end + 1) {
+    end = text.find('\n', pos);
+    text_lines.push_back(text.substr(pos, end - pos));
+    EXPECT_LE(text_lines.back().size(), 79u) << text_lines.back();
+  }
+  const auto begins_a_line = [](const std::vector<std::string>& lines, const std::string& word) {
+    for (const std::string& line : lines) {
+      const std::size_t first = line.find_first_not_of(' ');
+      if (first != std::string::npos && line.compare(first, word.size() + 1, word + " ") == 0) return true;
+    }
+    return false;
+  };
+  for (const char* word : {"-N", "-D", "FOSSIL", "TELNET", "UTF8", "CP437", "LOCAL", "SPLIT",
+                           "ALIAS", "SETUP", "EDIT", "SPY", "?", "--help"}) {
+    EXPECT_TRUE(begins_a_line(screen_lines, word)) << "screen 10 has no line for " << word;
+    EXPECT_TRUE(begins_a_line(text_lines, word)) << "the usage text has no line for " << word;
   }
 }
 

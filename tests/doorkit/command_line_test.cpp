@@ -70,6 +70,26 @@ TEST(CommandLine, WhereTheCallerIs) {
   EXPECT_TRUE(ParseCommandLine({"?", "-N", "2"}).Usage());  // the options are no words
 }
 
+TEST(CommandLine, TheSysopsQuestions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool help;
+    bool version;
+  };
+  for (const Case& c : {Case{{"--help"}, true, false}, Case{{"-H"}, true, false},
+                        Case{{"-?"}, true, false}, Case{{"/?"}, true, false},
+                        Case{{"--HeLp", "-h"}, true, false}, Case{{"FOSSIL", "-h"}, true, false},
+                        Case{{"--version"}, false, true}, Case{{"--VERSION", "/?"}, true, false},
+                        // Inside a word or as a value they are no question.
+                        Case{{"--helper"}, false, false}, Case{{"-D", "--help"}, false, false},
+                        Case{{"-N", "-h"}, false, false}, Case{{"?"}, false, false}}) {
+    SCOPED_TRACE(JoinArguments(c.arguments));
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.AsksHelp(), c.help);
+    EXPECT_EQ(line.AsksVersion(), c.version);
+  }
+}
+
 TEST(CommandLine, LongArgumentsAreCut) {
   std::vector<std::string> arguments(200, "word");
   arguments[0] = "-D" + std::string(100000, 'p');

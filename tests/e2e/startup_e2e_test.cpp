@@ -63,7 +63,8 @@ const int kDoorRun = [] {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::exit(doorkit::RunDoor(static_cast<int>(args.size()), argv.data(), MinimalGame));
+  std::exit(doorkit::RunDoor(static_cast<int>(args.size()), argv.data(), MinimalGame,
+                                  [] { return std::string("Lettertide 1.0\n"); }));
 }();
 
 // ------------------------------------------------------------ the test side

@@ -1,0 +1,17 @@
+#pragma once
+// The game's name and version, as the door kit shows them (the status line,
+// the VERSION token) and as `LETRTIDE --version` prints them.
+
+#include <string>
+
+namespace lt::game {
+
+inline constexpr const char* kGameTitle = "Lettertide";
+// In the PC character set, as the screens show it.
+inline constexpr const char* kGameVersion = "4.2";
+
+// The line `LETRTIDE --version` prints: the title and the version in UTF-8,
+// ended by a line feed.
+std::string VersionLine();
+
+}  // namespace lt::game
