@@ -248,7 +248,8 @@ class DoorKit {
   void GetInput(int row, int& col, int fg, int bg, int max_len, int filter, int echo);
   // One key (or key token) into InText; echoes nothing.
   void GetKey(int filter);
-  // Throws away waiting keys; InText ends empty.
+  // Throws away the keys waiting now (in bounded time, however fast the
+  // caller sends); InText ends empty.
   void FlushKeys();
   void ToggleKeyBoard();
   // The sysop's F10: message to the caller, log entry, end. Never returns.

@@ -21,6 +21,8 @@ constexpr char kEsc = '\x1B';
 // A wait ends this much after the moment it waits for, so the check that
 // follows sees that moment as passed.
 constexpr double kWakeMargin = 0.001;
+// FlushKeys takes keys one by one for at most this many passes.
+constexpr int kFlushPasses = 256;
 
 int RoundClock(double seconds) {
   return static_cast<int>(common::RoundNumber(seconds, -2147483647L, 2147483647L));
@@ -324,13 +326,24 @@ void DoorKit::GetKey(int filter) {
 }
 
 void DoorKit::FlushKeys() {
-  for (;;) {
+  // One key from each side a pass, until the pass finds none (with a caller
+  // on line, none from the caller). A caller who never stops sending would
+  // keep that going for good: after kFlushPasses the line drops what it holds
+  // at that moment, and no more, and the flush is done (the sysop's keyboard
+  // is only read that many times).
+  for (int pass = 0; pass < kFlushPasses; ++pass) {
     InText.clear();
     CheckCarrier();
     InText = machine.keyboard.ReadKey();
     if (LocalMode == 0) InText = SerialPort();
     if (InText.empty()) return;
   }
+  if (LocalMode == 0) {
+    held_.clear();
+    esc_timing_ = false;
+    machine.line.FlushInput();
+  }
+  InText.clear();
 }
 
 void DoorKit::StatusLineWrite(int col, std::string_view text) {

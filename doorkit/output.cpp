@@ -11,6 +11,7 @@
 #include "common/config_file.h"
 #include "common/screen_numbers.h"
 #include "doorkit/door_kit.h"
+#include "doorkit/error_trap.h"
 
 namespace lt::doorkit {
 
@@ -238,6 +239,11 @@ void DoorKit::ScrollTen() {
 void DoorKit::CheckCarrier() {
   if (Line.PortOpen == 0 || LocalMode != 0) return;
   if (!machine.line.CarrierLost()) return;
+  if (machine.line.OutputStalled()) {
+    AppendWarning(*this, "Node " + Caller.NodeNumber +
+                             ": the caller's terminal took none of the door's output until the "
+                             "visit's time was up or for 60 s: the visit ended as a lost carrier");
+  }
   // From here on nothing is sent: the rest of the visit is local.
   LocalMode = -1;
   OutText.clear();  // text meant for the caller who has gone

@@ -64,6 +64,8 @@ void DoorKit::CheckTime(int force, int no_warning) {
   if (!Config.MultiNode && now < Time.VisitStart) now += kSecondsPerDay;  // past midnight
   Time.SecondsLeft = Time.VisitEnd - now;
   Time.MinutesLeft = FloorDiv(Time.SecondsLeft, 60);
+  // Output the caller stops taking holds the visit no longer than its time.
+  if (Line.PortOpen == -1 && LocalMode == 0) machine.line.SetSendDeadline(Time.SecondsLeft);
   if (force == 0 && Time.MinutesLeft == Time.ShownMinutes) return;
   Time.ShownMinutes = Time.MinutesLeft;
 

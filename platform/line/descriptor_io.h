@@ -10,9 +10,16 @@
 //
 // Reading: a read is made only after poll() said the descriptor is readable,
 // so nothing blocks even on a descriptor in blocking mode (the FOSSIL line
-// leaves the BBS's descriptors' flags alone). Writing: a descriptor that
-// refuses more for now (EAGAIN, or held by XOFF / CTS) is waited for in poll(),
-// one second at a time, until it takes the rest or the connection is lost.
+// leaves the BBS's descriptors' flags alone). Writing never blocks: a socket
+// is written with MSG_DONTWAIT, a terminal or pipe through a second, non-
+// blocking open of the same file (/proc/self/fd/N), so the board's own
+// descriptor keeps its flags; where the system refuses that second open,
+// small pieces are written only when poll() says they are taken. Output the
+// caller does not take for now (EAGAIN, XOFF, CTS) is waited for in poll(),
+// a second at a time, until it is taken, the connection is lost, or the
+// caller has taken nothing for 60 s or past the visit's end
+// (SetSendDeadline; at least 5 s into the stall): the connection then counts
+// as lost (StalledOut) and the rest is dropped.
 //
 // Gathering: what Send is handed is kept until Push (or until a lot has
 // gathered) and then written in one write, same bytes, same order, so that
@@ -23,6 +30,8 @@
 // line (platform/telnet.h) and UTF-8 for a UTF-8 caller
 // (platform/utf8_line.h). Received bytes pass telnet first, then UTF-8; sent
 // bytes are translated to UTF-8 first, then made telnet-safe.
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +45,11 @@ namespace lt::platform {
 
 class DescriptorIo {
  public:
+  DescriptorIo() = default;
+  DescriptorIo(const DescriptorIo&) = delete;
+  DescriptorIo& operator=(const DescriptorIo&) = delete;
+  ~DescriptorIo() { CloseWriteFd(); }
+
   // Starts on the descriptors (not owned; nothing is closed here). The
   // buffer is emptied and the connection counts as present.
   void Attach(int in_fd, int out_fd);
@@ -48,8 +62,9 @@ class DescriptorIo {
   bool DataWaiting();
   // The next buffered byte; 0 when none is waiting.
   std::uint8_t ReadByte();
-  // Empties the buffer and discards what can be read now (one read pass,
-  // so that a caller who never stops sending cannot hold the door here).
+  // Empties the buffer and discards what the descriptor holds at this
+  // moment (its queue as the kernel tells it, at most 1 MiB), and no more:
+  // a caller who never stops sending cannot hold the door here.
   void Flush();
   // Gathers the bytes to go out, in order (translated as switched on).
   // Returns false when the connection is known to be lost (nothing is kept
@@ -71,18 +86,34 @@ class DescriptorIo {
   // What is known already, without looking: a lost line is no longer worth
   // watching in poll() (its hang-up would wake every wait at once).
   bool KnownLost() const { return lost_; }
+  // The visit ends `seconds` from now: a send the caller takes nothing of is
+  // given up then (after a short grace when that is already past).
+  void SetSendDeadline(double seconds);
+  // The connection was given up because the caller took no output.
+  bool StalledOut() const { return stalled_out_; }
   // Extra test of the connection made while a send waits (the UART's DCD).
   std::function<bool()> extra_lost_check;
 
  private:
-  void Fill();
+  // Reads what has arrived, at most `most` bytes (one read); the count read.
+  std::size_t Fill(std::size_t most = 4096);
   void Note(int err);
   bool Write(std::string_view bytes);
+  // One write of what the descriptor takes now, never blocking (-1 with
+  // errno EAGAIN when it takes nothing).
+  ssize_t WriteSome(std::string_view bytes);
+  void CloseWriteFd();
   // Gathers the answers to the client's option requests, if any.
   void SendReplies();
 
   int in_fd_ = -1;
   int out_fd_ = -1;
+  // How output is written without blocking, and on which descriptor.
+  enum class WriteKind { kSocket, kNonBlocking, kReopened, kBlocking };
+  WriteKind write_kind_ = WriteKind::kBlocking;
+  int write_fd_ = -1;
+  double send_deadline_ = -1;  // monotonic seconds; -1: none
+  bool stalled_out_ = false;
   bool lost_ = false;
   std::vector<std::uint8_t> buffer_;
   std::size_t head_ = 0;

@@ -52,6 +52,8 @@ class FossilLine final : public Line {
   std::uint8_t ReadByte() override;
   bool CarrierLost() override;
   void FlushInput() override;
+  void SetSendDeadline(double seconds) override { io_.SetSendDeadline(seconds); }
+  bool OutputStalled() const override { return io_.StalledOut(); }
   void Close() override;
   int PollFd() const override { return open_ && !io_.KnownLost() ? in_fd_ : -1; }
 

@@ -56,6 +56,12 @@ class Line {
   virtual void FlushInput() = 0;
   // Gives the port back as it was found.
   virtual void Close() = 0;
+  // The visit ends `seconds` from now. Output the caller takes nothing of
+  // is given up then, or after 60 s of taking nothing, whichever is first:
+  // the carrier then counts as lost and OutputStalled says why.
+  virtual void SetSendDeadline(double /*seconds*/) {}
+  // The carrier was given up because the caller took no output.
+  virtual bool OutputStalled() const { return false; }
   // A descriptor that becomes readable when a byte may arrive or the carrier
   // changes (for poll), or -1 when there is none, or once the carrier is
   // known to be lost (a hung-up descriptor would end every wait at once).

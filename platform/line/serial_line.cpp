@@ -50,6 +50,12 @@ void SerialLine::FlushInput() {
   if (line_) line_->FlushInput();
 }
 
+void SerialLine::SetSendDeadline(double seconds) {
+  if (line_) line_->SetSendDeadline(seconds);
+}
+
+bool SerialLine::OutputStalled() const { return line_ && line_->OutputStalled(); }
+
 void SerialLine::Close() {
   if (line_) line_->Close();
   line_.reset();

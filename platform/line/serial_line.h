@@ -31,6 +31,8 @@ class SerialLine final : public Line {
   std::uint8_t ReadByte() override;
   bool CarrierLost() override;
   void FlushInput() override;
+  void SetSendDeadline(double seconds) override;
+  bool OutputStalled() const override;
   void Close() override;
   int PollFd() const override;
 

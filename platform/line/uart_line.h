@@ -42,6 +42,8 @@ class UartLine final : public Line {
   std::uint8_t ReadByte() override;
   bool CarrierLost() override;
   void FlushInput() override;
+  void SetSendDeadline(double seconds) override { io_.SetSendDeadline(seconds); }
+  bool OutputStalled() const override { return io_.StalledOut(); }
   void Close() override;
   int PollFd() const override { return fd_ >= 0 && !io_.KnownLost() ? fd_ : -1; }
 

@@ -38,6 +38,11 @@ struct SocketRunOptions {
   // The DOOR32.SYS lines; empty: comm type 2 on the door's end, ANSI, node 1.
   std::vector<std::string> door32;
   std::string door32_name = "door32.sys";
+  // Socket buffer sizes of both ends (SO_SNDBUF, SO_RCVBUF); 0: the system's.
+  int buffer_bytes = 0;
+  // The door's clock under faketime ("@2026-03-15 10:00:00 x5"); empty: the
+  // real clock.
+  std::string faketime;
 };
 
 class SocketRun {
@@ -52,6 +57,13 @@ class SocketRun {
     caller_ = sv[0];
     fcntl(caller_, F_SETFD, FD_CLOEXEC);
     const int door_end = sv[1];
+    if (options_.buffer_bytes > 0) {
+      for (const int fd : sv) {
+        for (const int opt : {SO_SNDBUF, SO_RCVBUF}) {
+          setsockopt(fd, SOL_SOCKET, opt, &options_.buffer_bytes, sizeof options_.buffer_bytes);
+        }
+      }
+    }
     std::vector<std::string> lines = options_.door32;
     if (lines.empty()) {
       lines = {"2", kHandle, "115200", "Harbor Light", "17", "Kim Tallow", "TIDELINE", "30", "45", "1", "1"};
@@ -64,6 +76,8 @@ class SocketRun {
     const std::string asan_options = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
     std::vector<std::string> argv_text = {program};
     argv_text.insert(argv_text.end(), options_.words.begin(), options_.words.end());
+    const std::string faketime = options_.faketime;
+    const std::string preload = faketime.empty() ? std::string() : FaketimeLibrary();
     pid_ = fork();
     if (pid_ == 0) {
       const int null_fd = open("/dev/null", O_RDWR);
@@ -73,6 +87,10 @@ class SocketRun {
       if (chdir(dir.path().c_str()) != 0) _exit(127);
       setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
       setenv("TERM", "dumb", 1);
+      if (!faketime.empty()) {
+        setenv("LD_PRELOAD", preload.c_str(), 1);
+        setenv("FAKETIME", faketime.c_str(), 1);
+      }
       std::vector<char*> argv;
       for (std::string& a : argv_text) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -119,12 +137,21 @@ class SocketRun {
     return false;
   }
   void Send(const std::string& keys) { (void)!write(caller_, keys.data(), keys.size()); }
+  // As much of `keys` as the socket takes at once, without waiting; the
+  // count taken.
+  std::size_t SendNow(std::string_view keys) {
+    if (caller_ < 0) return 0;
+    const ssize_t n = send(caller_, keys.data(), keys.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
   void HangUp() {
     close(caller_);
     caller_ = -1;
   }
   // The exit status, or -1 when the door is still running after `seconds`.
-  int Wait(double seconds) {
+  // With `drain` false nothing is read meanwhile (a caller who has stopped
+  // reading).
+  int Wait(double seconds, bool drain = true) {
     const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
     while (Clock::now() < end) {
       int status = 0;
@@ -132,7 +159,7 @@ class SocketRun {
         exited_ = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
       }
-      if (caller_ >= 0) ReadOnce(10);  // keep the socket drained
+      if (caller_ >= 0 && drain) ReadOnce(10);  // keep the socket drained
       else usleep(10000);
     }
     return -1;

@@ -250,6 +250,16 @@ class DoorRun {
   // Keys from the caller / from the sysop's keyboard (UART runs).
   void Send(std::string_view bytes) { WriteAll(caller_fd_, bytes); }
   void SendLocal(std::string_view bytes) { WriteAll(sysop_fd_, bytes); }
+  // As much of `bytes` as the caller's terminal takes at once, without
+  // waiting (a caller typing faster than the door reads); the count taken.
+  std::size_t SendNow(std::string_view bytes) {
+    if (caller_fd_ < 0) return 0;
+    const int flags = ::fcntl(caller_fd_, F_GETFL);
+    ::fcntl(caller_fd_, F_SETFL, flags | O_NONBLOCK);
+    const ssize_t n = ::write(caller_fd_, bytes.data(), bytes.size());
+    ::fcntl(caller_fd_, F_SETFL, flags);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
 
   // The caller hangs up: the line closes under the door.
   void HangUp() {

@@ -126,6 +126,57 @@ TEST(FossilLine, WritingToAClosedPipeIsALostCarrierNotASignal) {
   close(from_door[1]);
 }
 
+// A flush drops what has arrived at that moment, however much: a caller who
+// sent far more than one read takes does not cut the next pause short.
+TEST(FossilLine, FlushDropsAllThatHasArrivedAndNothingLater) {
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  FossilLine line(sv[0], sv[0]);
+  line.Open(FossilPort());
+  const std::string flood(20000, 'x');
+  ASSERT_EQ(write(sv[1], flood.data(), flood.size()), static_cast<ssize_t>(flood.size()));
+  line.FlushInput();
+  EXPECT_FALSE(line.DataWaiting());
+  ASSERT_EQ(write(sv[1], "k", 1), 1);
+  ASSERT_TRUE(line.DataWaiting());
+  EXPECT_EQ(line.ReadByte(), 'k');
+  line.Close();
+  close(sv[0]);
+  close(sv[1]);
+}
+
+// Output nobody reads: on a pipe (written through a second, non-blocking
+// open) and on a socket, a send gives up once the visit's time is over
+// (after its grace), the carrier counts as lost for that reason, and the
+// board's descriptor keeps its flags.
+TEST(FossilLine, OutputNobodyTakesIsGivenUpAtTheDeadline) {
+  int to_door[2];
+  int from_door[2];
+  ASSERT_EQ(pipe(to_door), 0);
+  ASSERT_EQ(pipe(from_door), 0);
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  struct Case {
+    int in;
+    int out;
+  };
+  for (const Case c : {Case{to_door[0], from_door[1]}, Case{sv[0], sv[0]}}) {
+    const int flags = fcntl(c.out, F_GETFL);
+    FossilLine line(c.in, c.out);
+    line.Open(FossilPort());
+    line.SetCarrierMode(1);
+    line.SetSendDeadline(0);
+    const std::string screen(1 << 20, 'x');  // more than any pipe or socket holds
+    line.Send(screen);
+    line.Push();
+    EXPECT_TRUE(line.CarrierLost());
+    EXPECT_TRUE(line.OutputStalled());
+    EXPECT_EQ(fcntl(c.out, F_GETFL), flags);
+    line.Close();
+  }
+  for (const int fd : {to_door[0], to_door[1], from_door[0], from_door[1], sv[0], sv[1]}) close(fd);
+}
+
 TEST(FossilLine, SocketClosedByThePeer) {
   int sv[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
