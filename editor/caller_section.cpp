@@ -15,7 +15,7 @@
 #include "editor/list_window.h"
 #include "editor/prompts.h"
 #include "editor/shown_text.h"
-#include "setup/setup_keys.h"
+#include "sysopkit/keys.h"
 
 namespace lt::editor {
 
@@ -89,7 +89,7 @@ void CallerSection::Run() {
     if (ranked_.empty()) return ListKey::kIgnored;
     const int index = list.selected();
     bool changed = false;
-    if (k == setup::key::kEnter) {
+    if (k == sysopkit::key::kEnter) {
       View(index);
       changed = true;  // the view may have changed the file
     } else if (UpperKey(k) == 'D') {
@@ -138,7 +138,7 @@ void CallerSection::View(int index) {
     DrawView(index);
     const int k = console_.ReadKey();
     const int upper = UpperKey(k);
-    if (k == setup::key::kEsc) return;
+    if (k == sysopkit::key::kEsc) return;
     // After a change the list is read again and shown: the record may have
     // moved in the ranking, or be gone.
     if (upper == 'D' && Delete(index)) return;
@@ -180,13 +180,13 @@ bool CallerSection::Rename(int index) {
   const int number = ranked_[static_cast<std::size_t>(index)];
   const PlayerRecord r = common::PlayerRecordAt(bytes_, number);
   console_.ShowHelp(screen::kEditRenameHelp);
-  console_.PrintAt(setup::kHelpTop, setup::kHelpLeft, "New name for " + ShownTrimmed(r.PlayerName) + ":", 0x0E);
+  console_.PrintAt(sysopkit::kHelpTop, sysopkit::kHelpLeft, "New name for " + ShownTrimmed(r.PlayerName) + ":", 0x0E);
   int length = 0;
   int k = 0;
   const std::string typed = editor_.Edit(
       Padded(r.PlayerName, common::kPlayerNameSize), length, k,
-      setup::FieldStyle{false, true, kValueColour, setup::kEditingColour, setup::kHelpTop + 1, setup::kHelpLeft});
-  if (k != setup::key::kEnter) return false;
+      sysopkit::FieldStyle{false, true, kValueColour, sysopkit::kEditingColour, sysopkit::kHelpTop + 1, sysopkit::kHelpLeft});
+  if (k != sysopkit::key::kEnter) return false;
   const std::string new_name = common::UpperCase(common::TrimBlanks(typed));
   if (new_name.empty()) {
     Tell(console_, "A name cannot be blank: nothing was changed.");

@@ -12,14 +12,14 @@
 
 #include "editor/file_change.h"
 #include "platform/system/waiter.h"
-#include "setup/field_editor.h"
-#include "setup/setup_console.h"
+#include "sysopkit/field_editor.h"
+#include "sysopkit/full_screen_console.h"
 
 namespace lt::editor {
 
 class CallerSection {
  public:
-  CallerSection(setup::SetupConsole& console, platform::Waiter& waiter)
+  CallerSection(sysopkit::FullScreenConsole& console, platform::Waiter& waiter)
       : console_(console), waiter_(waiter), editor_(console) {}
 
   // Runs until Esc on the list.
@@ -40,9 +40,9 @@ class CallerSection {
   // Tells the outcome of a change (nothing when it was done).
   void Report(const ChangeResult& result, const std::string& done);
 
-  setup::SetupConsole& console_;
+  sysopkit::FullScreenConsole& console_;
   platform::Waiter& waiter_;
-  setup::FieldEditor editor_;
+  sysopkit::FieldEditor editor_;
   std::string bytes_;
   std::vector<int> ranked_;  // record numbers in rank order
   std::string state_;        // the state line

@@ -8,7 +8,7 @@
 #include "editor/file_change.h"
 #include "editor/prompts.h"
 #include "editor/shown_text.h"
-#include "setup/setup_keys.h"
+#include "sysopkit/keys.h"
 
 namespace lt::editor {
 
@@ -83,7 +83,7 @@ void ChampionSection::Run() {
 
     for (;;) {
       const int k = console_.ReadKey();
-      if (k == setup::key::kEsc) return;
+      if (k == sysopkit::key::kEsc) return;
       if ((k == 'T' || k == 't') && whole) break;
     }
     const ChampionRecord r = common::DecodeChampionRecord(std::string_view(read.bytes).substr(0, kChampionRecordSize));

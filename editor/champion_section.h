@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/system/waiter.h"
-#include "setup/setup_console.h"
+#include "sysopkit/full_screen_console.h"
 
 namespace lt::editor {
 
@@ -25,14 +25,14 @@ std::string CurrencyText(long long value);
 
 class ChampionSection {
  public:
-  ChampionSection(setup::SetupConsole& console, platform::Waiter& waiter)
+  ChampionSection(sysopkit::FullScreenConsole& console, platform::Waiter& waiter)
       : console_(console), waiter_(waiter) {}
 
   // Runs until Esc.
   void Run();
 
  private:
-  setup::SetupConsole& console_;
+  sysopkit::FullScreenConsole& console_;
   platform::Waiter& waiter_;
 };
 

@@ -14,8 +14,8 @@
 #include "editor/edit_screens.h"
 #include "editor/file_change.h"
 #include "editor/quote_section.h"
-#include "setup/setup_console.h"
-#include "setup/setup_keys.h"
+#include "sysopkit/full_screen_console.h"
+#include "sysopkit/keys.h"
 
 namespace lt::editor {
 
@@ -54,7 +54,7 @@ FileState StateOf(const char* path, std::size_t record_size, const char* noun,
   return {std::to_string(n) + " " + noun, false};
 }
 
-void DrawMenu(setup::SetupConsole& console, platform::Waiter& waiter) {
+void DrawMenu(sysopkit::FullScreenConsole& console, platform::Waiter& waiter) {
   console.ShowScreen(screen::kEditMenu, true);
   console.screen().ShowCursor(false);
   const FileState states[3] = {
@@ -72,13 +72,13 @@ void DrawMenu(setup::SetupConsole& console, platform::Waiter& waiter) {
 }  // namespace
 
 EditorOutcome RunEditor(platform::Machine& machine) {
-  setup::SetupConsole console(machine);
+  sysopkit::FullScreenConsole console(machine);
   try {
     for (;;) {
       DrawMenu(console, machine.waiter);
       int k = console.ReadKey();
       if (k >= 'a' && k <= 'z') k -= 32;
-      if (k == setup::key::kEsc) {
+      if (k == sysopkit::key::kEsc) {
         console.ClearScreen();
         return {};
       }
@@ -86,7 +86,7 @@ EditorOutcome RunEditor(platform::Machine& machine) {
       if (k == 'C') CallerSection(console, machine.waiter).Run();
       if (k == 'H') ChampionSection(console, machine.waiter).Run();
     }
-  } catch (const setup::SetupEnd& end) {
+  } catch (const sysopkit::ProgramEnd& end) {
     return {end.keep_screen};
   } catch (const std::exception&) {
     // Anything unforeseen ends the program at once; every change already

@@ -2,11 +2,11 @@
 
 #include "editor/list_screen.h"
 
-#include "setup/setup_keys.h"
+#include "sysopkit/keys.h"
 
 namespace lt::editor {
 
-void RunListScreen(setup::SetupConsole& console, ListWindow& list, const ListScreen& screen) {
+void RunListScreen(sysopkit::FullScreenConsole& console, ListWindow& list, const ListScreen& screen) {
   auto redraw = [&] {
     screen.draw();
     list.SetCount(screen.count());
@@ -16,7 +16,7 @@ void RunListScreen(setup::SetupConsole& console, ListWindow& list, const ListScr
   for (;;) {
     const int k = console.ReadKey();
     if (list.Move(k)) continue;
-    if (k == setup::key::kEsc) return;
+    if (k == sysopkit::key::kEsc) return;
     switch (screen.key(k)) {
       case ListKey::kIgnored:
         break;

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "editor/list_window.h"
-#include "setup/setup_console.h"
+#include "sysopkit/full_screen_console.h"
 
 namespace lt::editor {
 
@@ -25,7 +25,7 @@ struct ListScreen {
 };
 
 // Draws the screen and runs its keys until Esc or kLeave.
-void RunListScreen(setup::SetupConsole& console, ListWindow& list, const ListScreen& screen);
+void RunListScreen(sysopkit::FullScreenConsole& console, ListWindow& list, const ListScreen& screen);
 
 // A letter key in upper case: the list screens take either case.
 inline int UpperKey(int key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }

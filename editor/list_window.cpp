@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "editor/edit_screens.h"
-#include "setup/setup_keys.h"
+#include "sysopkit/keys.h"
 
 namespace lt::editor {
 
@@ -46,10 +46,10 @@ void ListWindow::Draw() {
 
 bool ListWindow::Move(int key) {
   switch (key) {
-    case setup::key::kUp:
+    case sysopkit::key::kUp:
       Select(selected_ - 1);
       break;
-    case setup::key::kDown:
+    case sysopkit::key::kDown:
       Select(selected_ + 1);
       break;
     case key::kPgUp:
@@ -58,10 +58,10 @@ bool ListWindow::Move(int key) {
     case key::kPgDn:
       Select(selected_ + kRows);
       break;
-    case setup::key::kHome:
+    case sysopkit::key::kHome:
       Select(0);
       break;
-    case setup::key::kEnd:
+    case sysopkit::key::kEnd:
       Select(count_ - 1);
       break;
     default:

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "setup/setup_console.h"
+#include "sysopkit/full_screen_console.h"
 
 namespace lt::editor {
 
@@ -24,7 +24,7 @@ class ListWindow {
  public:
   // `line(i)` is the text of entry i (0-based); it is cut or padded to the
   // window's width.
-  ListWindow(setup::SetupConsole& console, std::function<std::string(int)> line)
+  ListWindow(sysopkit::FullScreenConsole& console, std::function<std::string(int)> line)
       : console_(console), line_(std::move(line)) {}
 
   // A new number of entries; the selection stays on its index where it can.
@@ -41,7 +41,7 @@ class ListWindow {
  private:
   void DrawEntry(int index);
 
-  setup::SetupConsole& console_;
+  sysopkit::FullScreenConsole& console_;
   std::function<std::string(int)> line_;
   int count_ = 0;
   int selected_ = 0;

@@ -4,11 +4,11 @@
 // only, takes no arguments, and always ends with exit status 0.
 
 #include "editor/editor_menu.h"
-#include "setup/console_program.h"
+#include "sysopkit/console_program.h"
 
 int main() {
   try {
-    return lt::setup::RunOnTerminal(
+    return lt::sysopkit::RunOnTerminal(
         "LT_EDIT edits the door's data files on the sysop's terminal: run it from a terminal.",
         [](lt::platform::Machine& machine) {
           // The missing-library message, the first row of the screen, stays

@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "setup/setup_console.h"
+#include "sysopkit/full_screen_console.h"
 
 namespace lt::editor {
 
 // True only for "Y" or "y"; every other key is no.
-bool Confirm(setup::SetupConsole& console, const std::string& line1,
+bool Confirm(sysopkit::FullScreenConsole& console, const std::string& line1,
              const std::string& line2 = {});
 
 // Shows the message (up to two lines of 74 characters) and waits for a key.
-void Tell(setup::SetupConsole& console, const std::string& line1, const std::string& line2 = {});
+void Tell(sysopkit::FullScreenConsole& console, const std::string& line1, const std::string& line2 = {});
 
 }  // namespace lt::editor

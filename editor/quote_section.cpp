@@ -18,7 +18,7 @@
 #include "editor/shown_text.h"
 #include "platform/files/basic_error.h"
 #include "platform/files/files.h"
-#include "setup/setup_keys.h"
+#include "sysopkit/keys.h"
 
 namespace lt::editor {
 
@@ -45,7 +45,7 @@ std::string MarksText(const common::QuoteMeasure& m) {
 
 }  // namespace
 
-QuoteSection::QuoteSection(setup::SetupConsole& console, platform::Waiter& waiter)
+QuoteSection::QuoteSection(sysopkit::FullScreenConsole& console, platform::Waiter& waiter)
     : console_(console), waiter_(waiter), editor_(console), rng_(std::random_device{}()) {}
 
 std::string QuoteSection::RecordBytes(int number) const {
@@ -125,7 +125,7 @@ void QuoteSection::Run() {
       Check();
     } else if (count_ == 0) {
       return ListKey::kIgnored;
-    } else if (k == setup::key::kEnter) {
+    } else if (k == sysopkit::key::kEnter) {
       View(number);
     } else if (UpperKey(k) == 'D') {
       changed = Delete(number);
@@ -233,10 +233,10 @@ bool QuoteSection::Add() {
     int length = 0;
     fields[field] = editor_.Edit(Padded(fields[field], static_cast<std::size_t>(widths[field])),
                                  length, k,
-                                 setup::FieldStyle{false, false, kValueColour, setup::kEditingColour,
+                                 sysopkit::FieldStyle{false, false, kValueColour, sysopkit::kEditingColour,
                                                    3 + field, kFieldColumn});
-    if (k == setup::key::kEsc) return false;
-    if (k == setup::key::kUp) {
+    if (k == sysopkit::key::kEsc) return false;
+    if (k == sysopkit::key::kUp) {
       field = (field + 2) % 3;
       k = 0;
       continue;
@@ -247,8 +247,8 @@ bool QuoteSection::Add() {
       k = 0;
       continue;
     }
-    if (k != setup::key::kEnter && k != setup::key::kDown) {
-      k = setup::kResume;  // any other key: the same line again, where it was left
+    if (k != sysopkit::key::kEnter && k != sysopkit::key::kDown) {
+      k = sysopkit::kResume;  // any other key: the same line again, where it was left
       continue;
     }
     k = 0;
@@ -310,7 +310,7 @@ bool QuoteSection::Delete(int number) {
 bool QuoteSection::Move(int number) {
   const std::string seen = RecordBytes(number);
   console_.ShowHelp(screen::kEditMoveHelp);
-  console_.PrintAt(setup::kHelpTop, setup::kHelpLeft,
+  console_.PrintAt(sysopkit::kHelpTop, sysopkit::kHelpLeft,
                    "Move record " + std::to_string(number) + " to number (1 to " +
                        std::to_string(count_) + "):",
                    0x0E);
@@ -318,8 +318,8 @@ bool QuoteSection::Move(int number) {
   int k = 0;
   const std::string typed = editor_.Edit(
       std::string(5, ' '), length, k,
-      setup::FieldStyle{true, false, kValueColour, setup::kEditingColour, setup::kHelpTop + 1, setup::kHelpLeft});
-  if (k != setup::key::kEnter) return false;
+      sysopkit::FieldStyle{true, false, kValueColour, sysopkit::kEditingColour, sysopkit::kHelpTop + 1, sysopkit::kHelpLeft});
+  if (k != sysopkit::key::kEnter) return false;
   const std::string digits = common::TrimBlanks(typed);
   const bool all_digits = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
   const int to = all_digits && digits.size() <= 5 ? std::stoi(digits) : 0;
@@ -386,7 +386,7 @@ void QuoteSection::Check() {
   console_.ShowHelp(screen::kEditCheckHelp);
   for (;;) {
     const int k = console_.ReadKey();
-    if (k == setup::key::kEsc) return;
+    if (k == sysopkit::key::kEsc) return;
     list.Move(k);
   }
 }

@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "platform/system/waiter.h"
-#include "setup/field_editor.h"
-#include "setup/setup_console.h"
+#include "sysopkit/field_editor.h"
+#include "sysopkit/full_screen_console.h"
 
 namespace lt::editor {
 
 class QuoteSection {
  public:
-  QuoteSection(setup::SetupConsole& console, platform::Waiter& waiter);
+  QuoteSection(sysopkit::FullScreenConsole& console, platform::Waiter& waiter);
 
   // Runs until Esc on the list.
   void Run();
@@ -47,9 +47,9 @@ class QuoteSection {
   bool Write(const std::function<std::optional<std::string>(const std::string&)>& change,
              const std::string& done, bool create = false);
 
-  setup::SetupConsole& console_;
+  sysopkit::FullScreenConsole& console_;
   platform::Waiter& waiter_;
-  setup::FieldEditor editor_;
+  sysopkit::FieldEditor editor_;
   std::mt19937 rng_;
   std::string bytes_;
   int count_ = 0;

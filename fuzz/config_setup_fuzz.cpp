@@ -12,9 +12,9 @@
 #include "common/config_file.h"
 #include "fuzz/fuzz_support.h"
 #include "setup/form_fields.h"
-#include "setup/setup_console.h"
 #include "setup/setup_form.h"
-#include "tests/setup/setup_harness.h"
+#include "sysopkit/full_screen_console.h"
+#include "tests/support/full_screen_harness.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ bool Load(const std::string& text, lt::common::SetupFields& fields) {
   lt::setup::SetupForm form(rig.console);
   try {
     form.Start();
-  } catch (const lt::setup::SetupEnd&) {
+  } catch (const lt::sysopkit::ProgramEnd&) {
     return false;
   }
   fields = form.fields();

@@ -7,7 +7,7 @@
 #include "platform/files/basic_error.h"
 #include "platform/files/files.h"
 #include "setup/presets.h"
-#include "setup/setup_keys.h"
+#include "sysopkit/keys.h"
 
 namespace lt::setup {
 
@@ -103,7 +103,7 @@ bool NodeTableEditor::Run() {
     DrawRecord(row, node, kSelectedLine);
     const int k = console_.ReadKey();
     switch (k) {
-      case key::kDown:
+      case sysopkit::key::kDown:
         if (node >= kNodeRecords) break;
         DrawRecord(row, node, kNormalLine);
         ++node;
@@ -114,7 +114,7 @@ bool NodeTableEditor::Run() {
           ++row;
         }
         break;
-      case key::kUp:
+      case sysopkit::key::kUp:
         if (node <= 1) break;
         DrawRecord(row, node, kNormalLine);
         --node;
@@ -125,24 +125,24 @@ bool NodeTableEditor::Run() {
           --row;
         }
         break;
-      case key::kHome:
+      case sysopkit::key::kHome:
         if (node == 1) break;
         DrawWindow(1);
         node = 1;
         row = kListTop;
         break;
-      case key::kEnd:
+      case sysopkit::key::kEnd:
         if (node == kNodeRecords) break;
         DrawWindow(kNodeRecords - (kListBottom - kListTop));
         node = kNodeRecords;
         row = kListBottom;
         break;
-      case key::kEnter:
-      case key::kIns:
+      case sysopkit::key::kEnter:
+      case sysopkit::key::kIns:
         if (!EditRecord(row, node)) return leave(false);
         console_.ShowHelp(kBrowseHelp);
         break;
-      case key::kEsc:
+      case sysopkit::key::kEsc:
         return leave(true);
       default:
         break;
@@ -167,19 +167,19 @@ bool NodeTableEditor::EditRecord(int row, long node) {
     int length = 0;
     const std::string edited = editor_.Edit(
         Fit(value, static_cast<std::size_t>(f.width)), length, k,
-        FieldStyle{f.digits_only, f.upper_case, kNormalLine, kEditingColour, row, f.col});
+        sysopkit::FieldStyle{f.digits_only, f.upper_case, kNormalLine, sysopkit::kEditingColour, row, f.col});
     value = edited;
     if (field == 2) value = Fit(FinishDropDirectory(edited), 40);
     console_.PrintAt(row, kIrqColumn, Fit(record.PortIrq, 2), kNormalLine);
     console_.PrintAt(row, kDirColumn, Fit(record.DropDirectory, 40), kNormalLine);
 
-    if (k == key::kEnter || k == key::kRight) {
+    if (k == sysopkit::key::kEnter || k == sysopkit::key::kRight) {
       field = (field + 1) % 3;
       k = 0;
-    } else if (k == key::kEsc || k == key::kUp || k == key::kDown) {
+    } else if (k == sysopkit::key::kEsc || k == sysopkit::key::kUp || k == sysopkit::key::kDown) {
       break;
     } else {
-      k = kResume;  // any other key: the same field again, where it was left
+      k = sysopkit::kResume;  // any other key: the same field again, where it was left
     }
   }
 

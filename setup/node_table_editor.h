@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "common/node_table.h"
-#include "setup/field_editor.h"
-#include "setup/setup_console.h"
+#include "sysopkit/field_editor.h"
+#include "sysopkit/full_screen_console.h"
 
 namespace lt::setup {
 
@@ -35,7 +35,7 @@ void CreateNodeTable(const std::string& path);
 class NodeTableEditor {
  public:
   // `bbs_type` (form field 5) decides the suggested drop directories.
-  NodeTableEditor(SetupConsole& console, FieldEditor& editor, std::string path,
+  NodeTableEditor(sysopkit::FullScreenConsole& console, sysopkit::FieldEditor& editor, std::string path,
                   std::string bbs_type)
       : console_(console),
         editor_(editor),
@@ -53,8 +53,8 @@ class NodeTableEditor {
   // Edits the record's fields; false when writing it failed.
   bool EditRecord(int row, long node);
 
-  SetupConsole& console_;
-  FieldEditor& editor_;
+  sysopkit::FullScreenConsole& console_;
+  sysopkit::FieldEditor& editor_;
   std::string path_;
   std::string bbs_type_;
   std::vector<common::NodeRecord> records_;

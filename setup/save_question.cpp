@@ -2,20 +2,20 @@
 
 #include "platform/files/basic_error.h"
 #include "platform/files/files.h"
-#include "setup/setup_keys.h"
+#include "sysopkit/keys.h"
 
 namespace lt::setup {
 
-void AskToSave(SetupConsole& console, const common::SetupFields& fields) {
+void AskToSave(sysopkit::FullScreenConsole& console, const common::SetupFields& fields) {
   console.ShowHelp(kSaveQuestionScreen);
   for (;;) {
     const int k = console.ReadKey();
     if (k == 'Y' || k == 'y') break;
     if (k == 'N' || k == 'n') {
       console.ClearScreen();
-      throw SetupEnd{false};
+      throw sysopkit::ProgramEnd{false};
     }
-    if (k == key::kEsc) return;
+    if (k == sysopkit::key::kEsc) return;
   }
 
   console.ShowHelp(kWritingScreen);
@@ -31,7 +31,7 @@ void AskToSave(SetupConsole& console, const common::SetupFields& fields) {
   console.PrintAt(21, 27, "Configuration file written.", 0x07);
   console.PauseTicks(54);
   console.ShowScreen(kLastScreen, true);
-  throw SetupEnd{true};
+  throw sysopkit::ProgramEnd{true};
 }
 
 }  // namespace lt::setup

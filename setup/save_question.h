@@ -4,7 +4,7 @@
 
 #include "common/config_file.h"
 #include "common/screen_numbers.h"
-#include "setup/setup_console.h"
+#include "sysopkit/full_screen_console.h"
 
 namespace lt::setup {
 
@@ -17,6 +17,6 @@ inline constexpr int kLastScreen = common::screen::kSetupDone;
 // program. "N": the screen cleared in 7 on 0 and the end of the program,
 // nothing written. Returns only for Esc, or when the file could not be
 // written (the old file is then as it was, and the sysop is told so).
-void AskToSave(SetupConsole& console, const common::SetupFields& fields);
+void AskToSave(sysopkit::FullScreenConsole& console, const common::SetupFields& fields);
 
 }  // namespace lt::setup

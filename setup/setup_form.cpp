@@ -8,7 +8,7 @@
 #include "setup/node_table_editor.h"
 #include "setup/presets.h"
 #include "setup/save_question.h"
-#include "setup/setup_keys.h"
+#include "sysopkit/keys.h"
 
 namespace lt::setup {
 
@@ -41,12 +41,12 @@ std::size_t KeptPastWidth(int n, const std::string& value) {
 }  // namespace
 
 SetupOutcome RunSetup(platform::Machine& machine) {
-  SetupConsole console(machine);
+  sysopkit::FullScreenConsole console(machine);
   try {
     SetupForm form(console);
     form.Start();
     form.Run();
-  } catch (const SetupEnd& end) {
+  } catch (const sysopkit::ProgramEnd& end) {
     return SetupOutcome{end.keep_screen};
   } catch (const std::exception&) {
     // Anything unforeseen ends the program as a failure to open a file does:
@@ -63,7 +63,7 @@ void SetupForm::Start() {
     try {
       lines = platform::ReadLines(common::kConfigFileName);
     } catch (const platform::BasicError&) {
-      throw SetupEnd{false};
+      throw sysopkit::ProgramEnd{false};
     }
     fields_ = common::ReadSetupFields(lines);
     for (int n = 1; n <= kFieldCount; ++n) {
@@ -95,19 +95,19 @@ void SetupForm::Run() {
     int length = 0;
     const std::string edited = editor_.Edit(
         Fit(value, f.width), length, k,
-        FieldStyle{f.digits_only, f.upper_case, f.normal, kEditingColour, f.row, kFieldColumn});
+        sysopkit::FieldStyle{f.digits_only, f.upper_case, f.normal, sysopkit::kEditingColour, f.row, kFieldColumn});
     value = edited.substr(0, static_cast<std::size_t>(length));
 
-    if (k != key::kEnter && k != key::kEsc && k != key::kUp && k != key::kDown) {
-      k = kResume;
+    if (k != sysopkit::key::kEnter && k != sysopkit::key::kEsc && k != sysopkit::key::kUp && k != sysopkit::key::kDown) {
+      k = sysopkit::kResume;
       continue;
     }
     const int ending = k;
     k = 0;
     if (!AfterEdit(n, ending)) continue;
-    if (ending == key::kEnter || ending == key::kDown) {
+    if (ending == sysopkit::key::kEnter || ending == sysopkit::key::kDown) {
       n = n == kFieldCount ? 1 : n + 1;
-    } else if (ending == key::kUp) {
+    } else if (ending == sysopkit::key::kUp) {
       n = n == 1 ? kFieldCount : n - 1;
     } else {
       AskToSave(console_, fields_);  // returns for Esc: the same field again
@@ -191,7 +191,7 @@ bool SetupForm::LookUpNodeTable(int k) {
       return false;
     }
     console_.Restore(under);
-  } else if (k != key::kEnter) {
+  } else if (k != sysopkit::key::kEnter) {
     return true;
   }
 

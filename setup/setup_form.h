@@ -20,8 +20,8 @@
 
 #include "common/config_file.h"
 #include "platform/machine.h"
-#include "setup/field_editor.h"
-#include "setup/setup_console.h"
+#include "sysopkit/field_editor.h"
+#include "sysopkit/full_screen_console.h"
 
 namespace lt::setup {
 
@@ -37,11 +37,11 @@ SetupOutcome RunSetup(platform::Machine& machine);
 
 class SetupForm {
  public:
-  explicit SetupForm(SetupConsole& console) : console_(console), editor_(console) {}
+  explicit SetupForm(sysopkit::FullScreenConsole& console) : console_(console), editor_(console) {}
 
   // Screen 39 and the fields from LETRTIDE.CFG (or the missing-file note).
   void Start();
-  // The form loop from field 1; ends the program by throwing SetupEnd.
+  // The form loop from field 1; ends the program by throwing ProgramEnd.
   [[noreturn]] void Run();
 
   const common::SetupFields& fields() const { return fields_; }
@@ -54,8 +54,8 @@ class SetupForm {
   bool LookUpNodeTable(int k);
   void ShowBadDirectory();
 
-  SetupConsole& console_;
-  FieldEditor editor_;
+  sysopkit::FullScreenConsole& console_;
+  sysopkit::FieldEditor editor_;
   common::SetupFields fields_{};
 };
 

@@ -14,7 +14,7 @@
 #include "editor/edit_screens.h"
 #include "editor/editor_menu.h"
 #include "platform/files/files.h"
-#include "tests/setup/setup_harness.h"
+#include "tests/support/full_screen_harness.h"
 #include "tests/support/temp_dir.h"
 
 namespace lt::editor {

@@ -9,7 +9,7 @@
 
 #include "common/config_file.h"
 #include "common/node_table.h"
-#include "tests/setup/setup_harness.h"
+#include "tests/support/full_screen_harness.h"
 #include "tests/support/temp_dir.h"
 
 namespace lt::setup {
@@ -26,7 +26,7 @@ using test::keys::kUp;
 struct Editor : ::testing::Test {
   test::ScopedTempDir dir;
   test::SetupRig rig;
-  FieldEditor fields{rig.console};
+  sysopkit::FieldEditor fields{rig.console};
   // Something under the editor that it must put back.
   void SetUp() override { rig.screen.Fill(1, 1, 25, 80, platform::Cell{'.', 0x12}); }
 

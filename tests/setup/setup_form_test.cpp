@@ -12,7 +12,7 @@
 #include "common/config_file.h"
 #include "common/node_table.h"
 #include "setup/form_fields.h"
-#include "tests/setup/setup_harness.h"
+#include "tests/support/full_screen_harness.h"
 #include "tests/support/temp_dir.h"
 
 namespace lt::setup {
@@ -36,7 +36,7 @@ struct FormRun {
       form.Run();
     } catch (const test::OutOfKeys&) {
       return Ended::kOutOfKeys;
-    } catch (const SetupEnd& end) {
+    } catch (const sysopkit::ProgramEnd& end) {
       keep_screen = end.keep_screen;
       return Ended::kProgramEnd;
     }
@@ -96,7 +96,7 @@ TEST(SetupStart, ExistingConfigurationIsShownInTheFields) {
   EXPECT_EQ(run.Shown(4), "Y");  // LOG
   EXPECT_EQ(run.Shown(10), "NODEVAR");
   EXPECT_EQ(run.Shown(13), "25");
-  EXPECT_EQ(run.rig.Attr(2, kFieldColumn), kEditingColour);  // field 1 being edited
+  EXPECT_EQ(run.rig.Attr(2, kFieldColumn), sysopkit::kEditingColour);  // field 1 being edited
   EXPECT_EQ(run.rig.Attr(3, kFieldColumn), 0x0F);
 }
 

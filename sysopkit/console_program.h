@@ -9,7 +9,7 @@
 #include "platform/machine.h"
 #include "platform/screen/text_screen.h"
 
-namespace lt::setup {
+namespace lt::sysopkit {
 
 // The program's body; it returns how many rows of its last screen stay in
 // view once the terminal is given back (rows 1..n; 0 for none).
@@ -25,4 +25,4 @@ int RunOnTerminal(const char* no_terminal, const ConsoleProgram& program);
 // keeps that leaves its whole last screen in view.
 int LastUsedRow(const platform::TextScreen& screen);
 
-}  // namespace lt::setup
+}  // namespace lt::sysopkit

@@ -1,6 +1,6 @@
-#include "setup/setup_keys.h"
+#include "sysopkit/keys.h"
 
-namespace lt::setup {
+namespace lt::sysopkit {
 
 int KeyNumber(std::string_view pc_key) {
   if (pc_key.empty()) return 0;
@@ -10,4 +10,4 @@ int KeyNumber(std::string_view pc_key) {
   return first;
 }
 
-}  // namespace lt::setup
+}  // namespace lt::sysopkit

@@ -1,5 +1,5 @@
 #pragma once
-// Keys as the setup program sees them: one number per key. A key with a
+// Keys as the sysop's programs see them: one number per key. A key with a
 // character is its code (Enter 13, Esc 27, Backspace 8, 'Y' 89); a key
 // without one is the negative of its PC scan code (Up -72, Down -80).
 
@@ -7,7 +7,7 @@
 
 #include "platform/terminal/scan_codes.h"
 
-namespace lt::setup {
+namespace lt::sysopkit {
 
 namespace key {
 inline constexpr int kBackspace = 8;
@@ -29,4 +29,4 @@ inline constexpr int kAltR = -platform::scan::kAltR;
 // A lone "\0" is 0; an empty string (no key) is 0 too.
 int KeyNumber(std::string_view pc_key);
 
-}  // namespace lt::setup
+}  // namespace lt::sysopkit

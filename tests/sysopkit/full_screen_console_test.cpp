@@ -1,15 +1,15 @@
 // Keys, the library's screens and waiting, as the setup program uses them.
 
-#include "setup/setup_console.h"
+#include "sysopkit/full_screen_console.h"
 
 #include <gtest/gtest.h>
 
 #include "common/screen_library.h"
-#include "setup/setup_keys.h"
-#include "tests/setup/setup_harness.h"
+#include "sysopkit/keys.h"
+#include "tests/support/full_screen_harness.h"
 #include "tests/support/temp_dir.h"
 
-namespace lt::setup {
+namespace lt::sysopkit {
 namespace {
 
 TEST(SetupKeys, CharactersAreTheirCodesAndExtendedKeysNegativeScanCodes) {
@@ -35,23 +35,23 @@ class DeadKeyboard final : public platform::Keyboard {
   int reads = 0;
 };
 
-TEST(SetupConsole, ATerminalThatKeepsWakingWithoutKeysEndsTheProgram) {
+TEST(FullScreenConsole, ATerminalThatKeepsWakingWithoutKeysEndsTheProgram) {
   test::SetupRig rig;
   DeadKeyboard dead;
   platform::Machine machine{rig.screen, dead, rig.line, rig.clock, rig.waiter};
-  SetupConsole console(machine);
-  EXPECT_THROW(console.ReadKey(), SetupEnd);
+  FullScreenConsole console(machine);
+  EXPECT_THROW(console.ReadKey(), ProgramEnd);
   EXPECT_GE(dead.reads, 1000);
   EXPECT_LE(dead.reads, 1001);
 }
 
-TEST(SetupConsole, AScreenTheLibraryLacksDrawsNothing) {
+TEST(FullScreenConsole, AScreenTheLibraryLacksDrawsNothing) {
   test::ScopedTempDir dir;
   test::WriteBytes("SHORT.SLB", common::BuildLibrary({{1, "ONE",
                                                        "\x1B"
                                                        "F\x0FHi"}}));
   test::SetupRig rig;
-  SetupConsole console(rig.machine, "SHORT.SLB");
+  FullScreenConsole console(rig.machine, "SHORT.SLB");
   console.ShowScreen(1, true);
   EXPECT_EQ(rig.Text(1, 1, 2), "Hi");
   const platform::TextScreen before = rig.screen;
@@ -60,4 +60,4 @@ TEST(SetupConsole, AScreenTheLibraryLacksDrawsNothing) {
 }
 
 }  // namespace
-}  // namespace lt::setup
+}  // namespace lt::sysopkit

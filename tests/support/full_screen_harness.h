@@ -14,7 +14,7 @@
 #include "platform/screen/text_screen.h"
 #include "platform/system/waiter.h"
 #include "platform/terminal/keyboard.h"
-#include "setup/setup_console.h"
+#include "sysopkit/full_screen_console.h"
 #include "tests/support/fakes.h"
 
 namespace lt::test {
@@ -74,7 +74,7 @@ struct SetupRig {
   FakeClock clock;
   RecordingWaiter waiter;
   platform::Machine machine{screen, keyboard, line, clock, waiter};
-  setup::SetupConsole console{machine, std::string(LT_DATA_DIR) + "/LETRTIDE.SLB"};
+  sysopkit::FullScreenConsole console{machine, std::string(LT_DATA_DIR) + "/LETRTIDE.SLB"};
 
   // Columns col..col+n-1 of a row as text.
   std::string Text(int row, int col, int n) const {

@@ -1,6 +1,6 @@
 // A whole-screen program on the sysop's terminal (see console_program.h).
 
-#include "setup/console_program.h"
+#include "sysopkit/console_program.h"
 
 #include <cstdio>
 #include <string>
@@ -10,9 +10,9 @@
 #include "platform/system/clock.h"
 #include "platform/system/poll_waiter.h"
 #include "platform/terminal/terminal_console.h"
-#include "setup/termination.h"
+#include "sysopkit/termination.h"
 
-namespace lt::setup {
+namespace lt::sysopkit {
 
 int RunOnTerminal(const char* no_terminal, const ConsoleProgram& program) {
   auto console = platform::TerminalConsole::Open();
@@ -50,4 +50,4 @@ int LastUsedRow(const platform::TextScreen& screen) {
   return last_row;
 }
 
-}  // namespace lt::setup
+}  // namespace lt::sysopkit

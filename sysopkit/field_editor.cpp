@@ -1,12 +1,12 @@
-#include "setup/field_editor.h"
+#include "sysopkit/field_editor.h"
 
 #include <algorithm>
 #include <string_view>
 
 #include "common/config_file.h"
-#include "setup/setup_keys.h"
+#include "sysopkit/keys.h"
 
-namespace lt::setup {
+namespace lt::sysopkit {
 
 namespace {
 
@@ -139,4 +139,4 @@ std::string FieldEditor::Edit(std::string text, int& length, int& key, const Fie
   return text;
 }
 
-}  // namespace lt::setup
+}  // namespace lt::sysopkit

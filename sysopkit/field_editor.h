@@ -40,9 +40,9 @@
 #include <cstdint>
 #include <string>
 
-#include "setup/setup_console.h"
+#include "sysopkit/full_screen_console.h"
 
-namespace lt::setup {
+namespace lt::sysopkit {
 
 // The editing colour of every field: bright white on blue.
 inline constexpr std::uint8_t kEditingColour = 31;
@@ -60,7 +60,7 @@ inline constexpr int kResume = 1;  // key variable on entry: resume the previous
 
 class FieldEditor {
  public:
-  explicit FieldEditor(SetupConsole& console) : console_(console) {}
+  explicit FieldEditor(FullScreenConsole& console) : console_(console) {}
 
   // Edits `text` and returns it as read back from the screen. `length`
   // receives the length up to its last non-blank character, `key` the key
@@ -71,11 +71,11 @@ class FieldEditor {
   int LastColumn() const { return last_col_; }
 
  private:
-  SetupConsole& console_;
+  FullScreenConsole& console_;
   int last_col_ = 0;
 };
 
 // The length of a text up to its last non-blank character.
 int LengthToLastNonBlank(const std::string& text);
 
-}  // namespace lt::setup
+}  // namespace lt::sysopkit

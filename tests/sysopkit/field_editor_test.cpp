@@ -1,12 +1,12 @@
 // The one-line field editor on a memory screen, driven by scripted keys.
 
-#include "setup/field_editor.h"
+#include "sysopkit/field_editor.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/setup/setup_harness.h"
+#include "tests/support/full_screen_harness.h"
 
-namespace lt::setup {
+namespace lt::sysopkit {
 namespace {
 
 using test::keys::kAltC;
@@ -234,4 +234,4 @@ TEST(FieldEditor, NeverWritesPastTheFieldOrTheScreen) {
 }
 
 }  // namespace
-}  // namespace lt::setup
+}  // namespace lt::sysopkit

@@ -1,12 +1,14 @@
 #pragma once
-// What the setup program does with the PC it runs on: library screens drawn
-// with direct writes, text printed at a row and column in a colour, saved and
-// restored rectangles, rectangles cleared by scrolling them blank, one key
-// read at a time, and pauses counted in clock ticks.
+// What the sysop's full-screen programs (LT_SETUP, LT_EDIT) do with the PC
+// they run on: library screens drawn with direct writes, text printed at a
+// row and column in a colour, saved and restored rectangles, rectangles
+// cleared by scrolling them blank, one key read at a time, and pauses counted
+// in clock ticks.
 //
-// The program's end is an exception (SetupEnd) thrown from here or from the
-// form, caught by RunSetup: the screen library missing, a library that cannot
-// be opened, or a termination signal while waiting for a key.
+// The program's end is an exception (ProgramEnd) thrown from here or from the
+// program's screens, caught by its run (RunSetup, RunEditor): the screen
+// library missing, a library that cannot be opened, or a termination signal
+// while waiting for a key.
 
 #include <cstdint>
 #include <string>
@@ -15,7 +17,7 @@
 #include "platform/machine.h"
 #include "platform/screen/text_screen.h"
 
-namespace lt::setup {
+namespace lt::sysopkit {
 
 inline constexpr const char* kBaseName = "LETRTIDE";
 inline constexpr const char* kLibraryName = "LETRTIDE.SLB";
@@ -25,16 +27,16 @@ inline constexpr double kTicksPerSecond = 18.2065;
 // Ends the program. `keep_screen`: what the screen shows is meant to stay in
 // view after the program has ended (the last screen, the missing-library
 // message).
-struct SetupEnd {
+struct ProgramEnd {
   bool keep_screen = false;
 };
 
-// The help area of every setup screen.
+// The help area of every setup and editor screen.
 inline constexpr int kHelpTop = 18, kHelpLeft = 4, kHelpBottom = 22, kHelpRight = 77;
 
-class SetupConsole {
+class FullScreenConsole {
  public:
-  explicit SetupConsole(platform::Machine& machine, std::string library_path = kLibraryName)
+  explicit FullScreenConsole(platform::Machine& machine, std::string library_path = kLibraryName)
       : machine_(machine), library_(std::move(library_path)) {}
 
   platform::TextScreen& screen() { return machine_.screen; }
@@ -57,7 +59,7 @@ class SetupConsole {
   platform::Region Save(int top, int left, int bottom, int right) const;
   void Restore(const platform::Region& region);
 
-  // Waits for one key (never spinning) and returns its number (setup_keys.h).
+  // Waits for one key (never spinning) and returns its number (keys.h).
   // A termination signal ends the program.
   int ReadKey();
   // Waits `ticks` clock ticks; keys typed meanwhile stay unread.
@@ -68,4 +70,4 @@ class SetupConsole {
   std::string library_;
 };
 
-}  // namespace lt::setup
+}  // namespace lt::sysopkit

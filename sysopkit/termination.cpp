@@ -1,9 +1,9 @@
-#include "setup/termination.h"
+#include "sysopkit/termination.h"
 
 #include <csignal>
 #include <initializer_list>
 
-namespace lt::setup {
+namespace lt::sysopkit {
 
 namespace {
 
@@ -23,4 +23,4 @@ void InstallTerminationHandlers() {
 
 bool TerminationRequested() { return g_requested != 0; }
 
-}  // namespace lt::setup
+}  // namespace lt::sysopkit

@@ -1,54 +1,54 @@
-#include "setup/setup_console.h"
+#include "sysopkit/full_screen_console.h"
 
 #include "draw/screen_draw.h"
 #include "platform/files/basic_error.h"
-#include "setup/setup_keys.h"
-#include "setup/termination.h"
+#include "sysopkit/keys.h"
+#include "sysopkit/termination.h"
 
-namespace lt::setup {
+namespace lt::sysopkit {
 
-void SetupConsole::ShowScreen(int n, bool clear) {
+void FullScreenConsole::ShowScreen(int n, bool clear) {
   try {
     draw::ShowSetupScreen(machine_.screen, library_, n, clear);
   } catch (const platform::BasicError& e) {
     if (e.code() == platform::error_code::kFileNotFound) {
       draw::ShowMissingLibrary(machine_.screen, kBaseName);
-      throw SetupEnd{true};
+      throw ProgramEnd{true};
     }
     // 62: the library is there but does not hold this screen whole. The
     // screens are help and frames; the form works without them.
     if (e.code() == platform::error_code::kInputPastEnd) return;
-    throw SetupEnd{false};
+    throw ProgramEnd{false};
   }
 }
 
-void SetupConsole::ShowHelp(int n) {
+void FullScreenConsole::ShowHelp(int n) {
   ClearHelpArea();
   ShowScreen(n, false);
 }
 
-void SetupConsole::PrintAt(int row, int col, std::string_view text, std::uint8_t attr) {
+void FullScreenConsole::PrintAt(int row, int col, std::string_view text, std::uint8_t attr) {
   machine_.screen.PutText(row, col, text, attr);
 }
 
-void SetupConsole::ClearArea(int top, int left, int bottom, int right) {
+void FullScreenConsole::ClearArea(int top, int left, int bottom, int right) {
   machine_.screen.ScrollUp(top, left, bottom, right, 0, 0x07);
 }
 
-void SetupConsole::ClearScreen() {
+void FullScreenConsole::ClearScreen() {
   platform::TextScreen& s = machine_.screen;
   s.SetAttr(0x07);
   s.Fill(1, 1, platform::TextScreen::kRows, platform::TextScreen::kCols, platform::Cell{' ', 0x07});
   s.MoveCursor(1, 1);
 }
 
-platform::Region SetupConsole::Save(int top, int left, int bottom, int right) const {
+platform::Region FullScreenConsole::Save(int top, int left, int bottom, int right) const {
   return machine_.screen.Save(top, left, bottom, right);
 }
 
-void SetupConsole::Restore(const platform::Region& region) { machine_.screen.Restore(region); }
+void FullScreenConsole::Restore(const platform::Region& region) { machine_.screen.Restore(region); }
 
-int SetupConsole::ReadKey() {
+int FullScreenConsole::ReadKey() {
   // A terminal that has gone away (hung up without a signal) wakes the wait
   // at once, every time, without a key: after that many empty wake-ups in
   // one second the program ends instead of spinning.
@@ -56,7 +56,7 @@ int SetupConsole::ReadKey() {
   int empty = 0;
   double since = machine_.clock.Seconds();
   for (;;) {
-    if (TerminationRequested()) throw SetupEnd{false};
+    if (TerminationRequested()) throw ProgramEnd{false};
     const std::string k = machine_.keyboard.ReadKey();
     if (!k.empty()) return KeyNumber(k);
     const double now = machine_.clock.Seconds();
@@ -64,7 +64,7 @@ int SetupConsole::ReadKey() {
       since = now;
       empty = 0;
     } else if (++empty >= kDeadWakeups) {
-      throw SetupEnd{false};
+      throw ProgramEnd{false};
     }
     // Blocks until the keyboard may have a key, or a second at most: a
     // termination signal that arrives just before the wait is then acted on
@@ -73,8 +73,8 @@ int SetupConsole::ReadKey() {
   }
 }
 
-void SetupConsole::PauseTicks(int ticks) {
+void FullScreenConsole::PauseTicks(int ticks) {
   machine_.waiter.Sleep(static_cast<double>(ticks) / kTicksPerSecond);
 }
 
-}  // namespace lt::setup
+}  // namespace lt::sysopkit
