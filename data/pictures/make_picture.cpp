@@ -15,10 +15,10 @@
 #include <sstream>
 #include <string>
 
+#include "common/screen_source.h"
 #include "draw/screen_draw.h"
 #include "platform/files/files.h"
 #include "platform/screen/text_screen.h"
-#include "tools/slbc/screen_source.h"
 
 namespace {
 
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
     // only, nothing past column 80, nothing on rows 24-25 or at the last
     // cell of row 23 (which would scroll the caller's screen). The number in
     // the name it is given means nothing here.
-    const lt::tools::CompiledScreen compiled =
-        lt::tools::CompileScreenSource("1-opening-picture.scr", source.str());
+    const lt::common::CompiledScreen compiled =
+        lt::common::CompileScreenSource("1-opening-picture.scr", source.str());
     if (compiled.text.find('@') != std::string::npos) {
       std::cerr << source_path << ": an \"@\" would be sent as it is; the picture has no tokens\n";
       return 1;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     lt::draw::DrawSetupText(screen, compiled.text);
     lt::platform::WriteFileAtomic(argv[2], Encode(screen, false));
     lt::platform::WriteFileAtomic(argv[3], Encode(screen, true));
-  } catch (const lt::tools::SourceError& e) {
+  } catch (const lt::common::SourceError& e) {
     std::cerr << source_path;
     if (e.line() > 0) std::cerr << ":" << e.line() << ":" << e.column();
     std::cerr << ": " << e.what() << "\n";

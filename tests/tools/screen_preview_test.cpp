@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "common/screen_library.h"
+#include "common/screen_source.h"
 #include "common/screen_text.h"
 #include "platform/files/files.h"
 #include "platform/screen/text_screen.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 #include "tools/slbc/screen_preview.h"
-#include "tools/slbc/screen_source.h"
 
 namespace lt::tools {
 namespace {
@@ -79,7 +79,7 @@ TEST_F(PreviewMatchesDoor, EveryShippedDoorScreen) {
   int compared = 0;
   for (std::size_t i = 0; i < shipped.entries.size(); ++i) {
     const int n = shipped.entries[i].number;
-    if (ProgramOfScreen(n) != ScreenProgram::kDoor || shipped.texts[i].empty()) continue;
+    if (common::ProgramOfScreen(n) != common::ScreenProgram::kDoor || shipped.texts[i].empty()) continue;
     for (const bool clear : {true, false}) {
       ExpectSame(shipped.texts[i], clear, "screen " + std::to_string(n) + (clear ? " cleared" : " over"));
     }
@@ -89,7 +89,7 @@ TEST_F(PreviewMatchesDoor, EveryShippedDoorScreen) {
   int sources = 0;
   for (const auto& file : std::filesystem::directory_iterator(std::string(LT_SOURCE_DIR) + "/data/screens")) {
     if (file.path().extension() != ".scr") continue;
-    if (ProgramOfScreen(ScreenNumberFromFileName(file.path().string())) == ScreenProgram::kDoor) ++sources;
+    if (common::ProgramOfScreen(common::ScreenNumberFromFileName(file.path().string())) == common::ScreenProgram::kDoor) ++sources;
   }
   EXPECT_EQ(compared, sources);
 }

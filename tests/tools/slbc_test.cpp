@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "common/screen_library.h"
+#include "common/screen_source.h"
 #include "platform/screen/text_screen.h"
 #include "tests/support/temp_dir.h"
 #include "tools/slbc/screen_decompiler.h"
 #include "tools/slbc/screen_preview.h"
-#include "tools/slbc/screen_source.h"
 
 namespace lt::tools {
 namespace {
@@ -30,7 +30,7 @@ TEST(SlbcCompile, LinesMarkupAndTokensGiveExactBytes) {
       "\n"                               // empty line: row 5 untouched
       "{on black}{skip 3}é{spaces 2}   \n"  // row 6; trailing blanks dropped
       "{at 23,1}{bright white}{fg 0}{bg 0}end{# a comment}\n";
-  const CompiledScreen s = CompileScreenSource("data/screens/007-test-screen.scr", Src(body));
+  const common::CompiledScreen s = common::CompileScreenSource("data/screens/007-test-screen.scr", Src(body));
   EXPECT_EQ(s.number, 7);
   EXPECT_EQ(s.name, "T");
   const std::string expected = P(3, 10) + "\x1b" "F\x0e\x1b" "B\x01" "Hi{}" +             //
@@ -42,10 +42,10 @@ TEST(SlbcCompile, LinesMarkupAndTokensGiveExactBytes) {
 
   // The name defaults to the file name's words; {here} draws without a
   // position, and the next line starts a row below where it began.
-  const CompiledScreen h = CompileScreenSource("012-two-words.scr", "---\n{here}{red}A\nB\n");
+  const common::CompiledScreen h = common::CompileScreenSource("012-two-words.scr", "---\n{here}{red}A\nB\n");
   EXPECT_EQ(h.name, "TWO WORDS");
   EXPECT_EQ(h.text, "\x1b" "F\x04" "A" + P(2, 1) + "B");
-  const CompiledScreen blink = CompileScreenSource("012-x.scr", "program: setup\n---\n{blink red on blue}A\n");
+  const common::CompiledScreen blink = common::CompileScreenSource("012-x.scr", "program: setup\n---\n{blink red on blue}A\n");
   EXPECT_EQ(blink.text, P(1, 1) + "\x1b" "F\x14\x1b" "B\x01" "A");
 }
 
@@ -84,21 +84,21 @@ TEST(SlbcCompile, Refusals) {
   };
   for (const Case& c : cases) {
     try {
-      CompileScreenSource("005-x.scr", Src(c.body, c.program));
+      common::CompileScreenSource("005-x.scr", Src(c.body, c.program));
       ADD_FAILURE() << "accepted: " << c.body;
-    } catch (const SourceError& e) {
+    } catch (const common::SourceError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.body << " -> " << e.what();
       EXPECT_GT(e.line(), 0) << c.body;
     }
   }
   // What the door refuses, the setup program may draw.
-  EXPECT_NO_THROW(CompileScreenSource("040-x.scr", Src("{at 25,78}@x\u2665\n", "setup")));
+  EXPECT_NO_THROW(common::CompileScreenSource("040-x.scr", Src("{at 25,78}@x\u2665\n", "setup")));
   // File names and headers.
-  EXPECT_THROW(CompileScreenSource("title.scr", "---\n"), SourceError);
-  EXPECT_THROW(CompileScreenSource("000-x.scr", "---\n"), SourceError);
-  EXPECT_THROW(CompileScreenSource("001-x.scr", "name: no separator\n"), SourceError);
-  EXPECT_THROW(CompileScreenSource("001-x.scr", "colour: red\n---\n"), SourceError);
-  EXPECT_THROW(CompileScreenSource("001-x.scr", "name: " + std::string(21, 'N') + "\n---\n"), SourceError);
+  EXPECT_THROW(common::CompileScreenSource("title.scr", "---\n"), common::SourceError);
+  EXPECT_THROW(common::CompileScreenSource("000-x.scr", "---\n"), common::SourceError);
+  EXPECT_THROW(common::CompileScreenSource("001-x.scr", "name: no separator\n"), common::SourceError);
+  EXPECT_THROW(common::CompileScreenSource("001-x.scr", "colour: red\n---\n"), common::SourceError);
+  EXPECT_THROW(common::CompileScreenSource("001-x.scr", "name: " + std::string(21, 'N') + "\n---\n"), common::SourceError);
 }
 
 // Any text, however odd, comes back from its dump byte for byte.
@@ -107,23 +107,23 @@ TEST(SlbcDump, AwkwardTextsRoundTrip) {
   for (int b = 0; b < 255; ++b) {
     if (b != 0x1B) every_byte += static_cast<char>(b);
   }
-  const std::vector<std::pair<ScreenProgram, std::string>> texts = {
-      {ScreenProgram::kSetup, every_byte},
-      {ScreenProgram::kDoor, every_byte},
-      {ScreenProgram::kDoor, ""},
-      {ScreenProgram::kDoor, "no position at all"},
-      {ScreenProgram::kDoor, P(3, 1) + "a" + P(7, 1) + "b" + P(7, 1) + P(2, 40) + "  "},
-      {ScreenProgram::kDoor, P(24, 1) + "status" + P(0, 0) + "zero" + P(23, 79) + "ab"},
-      {ScreenProgram::kDoor, "\x1b" "F\x10\x1b" "F\x11\x1b" "B\x09\x1b" "B0\x1b" "F0\x1bX\x1bJ\x50" "@ADJ@ @x@ {"},
-      {ScreenProgram::kSetup, "\x1b" "F\x1f\x1b" "B\x07" "tail\x1bP\x05"},
-      {ScreenProgram::kDoor, "cut\x1b"},
-      {ScreenProgram::kDoor, P(5, 70) + "@SYSOP         @" + "after"},
+  const std::vector<std::pair<common::ScreenProgram, std::string>> texts = {
+      {common::ScreenProgram::kSetup, every_byte},
+      {common::ScreenProgram::kDoor, every_byte},
+      {common::ScreenProgram::kDoor, ""},
+      {common::ScreenProgram::kDoor, "no position at all"},
+      {common::ScreenProgram::kDoor, P(3, 1) + "a" + P(7, 1) + "b" + P(7, 1) + P(2, 40) + "  "},
+      {common::ScreenProgram::kDoor, P(24, 1) + "status" + P(0, 0) + "zero" + P(23, 79) + "ab"},
+      {common::ScreenProgram::kDoor, "\x1b" "F\x10\x1b" "F\x11\x1b" "B\x09\x1b" "B0\x1b" "F0\x1bX\x1bJ\x50" "@ADJ@ @x@ {"},
+      {common::ScreenProgram::kSetup, "\x1b" "F\x1f\x1b" "B\x07" "tail\x1bP\x05"},
+      {common::ScreenProgram::kDoor, "cut\x1b"},
+      {common::ScreenProgram::kDoor, P(5, 70) + "@SYSOP         @" + "after"},
   };
   for (const auto& [program, text] : texts) {
     const DecompiledScreen d = DecompileScreen(12, "A NAME {x}", text, program, "TEST.SLB");
     EXPECT_EQ(d.problem, "") << d.source;
     EXPECT_FALSE(d.raw_fallback) << d.source;
-    const CompiledScreen back = CompileScreenSource(d.file_name, d.source);
+    const common::CompiledScreen back = common::CompileScreenSource(d.file_name, d.source);
     EXPECT_EQ(back.text, text) << d.source;
     EXPECT_EQ(back.name, "A NAME {x}");
     EXPECT_EQ(d.file_name, "012-a-name-x.scr");
@@ -152,9 +152,9 @@ TEST(SlbcProgram, ShippedLibraryDumpsAndRebuildsIdentically) {
   int compared = 0;
   for (const auto& file : std::filesystem::directory_iterator(std::string(LT_SOURCE_DIR) + "/data/screens")) {
     if (file.path().extension() != ".scr") continue;
-    const int n = ScreenNumberFromFileName(file.path().string());
+    const int n = common::ScreenNumberFromFileName(file.path().string());
     for (const auto& dumped : std::filesystem::directory_iterator("dumped")) {
-      if (ScreenNumberFromFileName(dumped.path().string()) != n) continue;
+      if (common::ScreenNumberFromFileName(dumped.path().string()) != n) continue;
       EXPECT_EQ(program_of(test::ReadBytes(dumped.path().string())), program_of(test::ReadBytes(file.path().string())))
           << "screen " << n;
       ++compared;

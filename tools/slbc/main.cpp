@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "common/screen_library.h"
+#include "common/screen_source.h"
 #include "draw/screen_draw.h"
 #include "platform/files/basic_error.h"
 #include "platform/files/files.h"
 #include "platform/screen/text_screen.h"
 #include "tools/slbc/screen_decompiler.h"
 #include "tools/slbc/screen_preview.h"
-#include "tools/slbc/screen_source.h"
 
 namespace {
 
@@ -58,14 +58,14 @@ int Build(const std::string& out_path, const std::vector<std::string>& sources) 
       return 1;
     }
     try {
-      tools::CompiledScreen s = tools::CompileScreenSource(path, source);
+      common::CompiledScreen s = common::CompileScreenSource(path, source);
       if (const auto it = seen.find(s.number); it != seen.end()) {
         std::cerr << path << ": screen " << s.number << " is also given by " << it->second << "\n";
         return 1;
       }
       seen.emplace(s.number, path);
       screens.push_back({s.number, s.name, std::move(s.text)});
-    } catch (const tools::SourceError& e) {
+    } catch (const common::SourceError& e) {
       std::cerr << path;
       if (e.line() > 0) std::cerr << ":" << e.line() << ":" << e.column();
       std::cerr << ": " << e.what() << "\n";
@@ -101,7 +101,7 @@ int Dump(const std::string& lib_path, const std::string& dir) {
     const std::string name = common::TrimScreenName(e.name);
     if (e.length == 0 && name.empty()) continue;  // a number nobody uses
     const tools::DecompiledScreen d =
-        tools::DecompileScreen(e.number, e.name, lib.texts[i], tools::ProgramOfScreen(e.number),
+        tools::DecompileScreen(e.number, e.name, lib.texts[i], common::ProgramOfScreen(e.number),
                                std::filesystem::path(lib_path).filename().string());
     if (!d.problem.empty()) {
       std::cerr << "screen " << e.number << ": " << d.problem << "\n";

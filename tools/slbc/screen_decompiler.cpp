@@ -71,7 +71,7 @@ std::vector<Item> Split(std::string_view text) {
 // drawing stands, so that every choice compiles back to the same bytes.
 class Writer {
  public:
-  explicit Writer(ScreenProgram program) : program_(program) {}
+  explicit Writer(common::ScreenProgram program) : program_(program) {}
 
   std::string Run(std::string_view text) {
     const std::vector<Item> items = Split(text);
@@ -135,7 +135,7 @@ class Writer {
   }
 
  private:
-  bool Door() const { return program_ == ScreenProgram::kDoor; }
+  bool Door() const { return program_ == common::ScreenProgram::kDoor; }
 
   bool ValidPosition(const Item& it) const {
     if (it.kind != Item::kPosition) return false;
@@ -149,10 +149,10 @@ class Writer {
   static bool NamedBg(int c) { return c == '0' || (c >= 1 && c <= 7); }
   static std::string FgName(int c) {
     if (c == '0') return "black";
-    if (c >= 16) return "blink " + std::string(ColourName(c - 16));
-    return std::string(ColourName(c));
+    if (c >= 16) return "blink " + std::string(common::ColourName(c - 16));
+    return std::string(common::ColourName(c));
   }
-  static std::string BgName(int c) { return c == '0' ? "black" : std::string(ColourName(c)); }
+  static std::string BgName(int c) { return c == '0' ? "black" : std::string(common::ColourName(c)); }
 
   void Fg(int c) {
     if (Door() && c == 16) {
@@ -292,7 +292,7 @@ class Writer {
     trailing_spaces_ = 0;
   }
 
-  ScreenProgram program_;
+  common::ScreenProgram program_;
   std::vector<std::string> lines_;
   std::string line_;
   std::string raw_;
@@ -337,7 +337,7 @@ std::string FileWords(std::string_view stored) {
 }  // namespace
 
 DecompiledScreen DecompileScreen(int number, std::string_view name, std::string_view text,
-                                 ScreenProgram program, std::string_view origin) {
+                                 common::ScreenProgram program, std::string_view origin) {
   DecompiledScreen out;
   char num[8];
   std::snprintf(num, sizeof num, "%03d", number);
@@ -347,17 +347,17 @@ DecompiledScreen DecompileScreen(int number, std::string_view name, std::string_
   std::string header = "# Screen " + std::to_string(number) + ", written back from " + std::string(origin) +
                        " by slbc dump.\n";
   header += "name: " + NameValue(name) + "\n";
-  header += std::string("program: ") + (program == ScreenProgram::kDoor ? "door" : "setup") + "\n---\n";
+  header += std::string("program: ") + (program == common::ScreenProgram::kDoor ? "door" : "setup") + "\n---\n";
 
   out.source = header + Writer(program).Run(text);
   // Check the round trip; fall back to raw bytes for anything that differs.
   auto check = [&](const std::string& source) -> std::string {
     try {
-      const CompiledScreen back = CompileScreenSource(out.file_name, source);
+      const common::CompiledScreen back = common::CompileScreenSource(out.file_name, source);
       if (back.text != text) return "the source does not compile back to the same bytes";
       if (back.name != common::TrimScreenName(name)) return "the name does not come back the same";
       return {};
-    } catch (const SourceError& e) {
+    } catch (const common::SourceError& e) {
       return "line " + std::to_string(e.line()) + ": " + e.what();
     }
   };

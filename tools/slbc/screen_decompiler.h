@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/slbc/screen_source.h"
+#include "common/screen_source.h"
 
 namespace lt::tools {
 
@@ -26,6 +26,6 @@ struct DecompiledScreen {
 // `name` is the stored name (padding may be included); `origin` is named in
 // the source's first comment line.
 DecompiledScreen DecompileScreen(int number, std::string_view name, std::string_view text,
-                                 ScreenProgram program, std::string_view origin);
+                                 common::ScreenProgram program, std::string_view origin);
 
 }  // namespace lt::tools

@@ -1,4 +1,4 @@
-#include "tools/slbc/screen_source.h"
+#include "common/screen_source.h"
 
 #include <array>
 #include <cctype>
@@ -12,7 +12,7 @@
 #include "common/screen_text.h"
 #include "platform/screen/cp437.h"
 
-namespace lt::tools {
+namespace lt::common {
 
 namespace {
 
@@ -651,4 +651,4 @@ CompiledScreen CompileScreenSource(std::string_view path, std::string_view sourc
   return out;
 }
 
-}  // namespace lt::tools
+}  // namespace lt::common

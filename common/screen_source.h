@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace lt::tools {
+namespace lt::common {
 
 enum class ScreenProgram { kDoor, kSetup };
 
@@ -61,4 +61,4 @@ std::string_view ColourName(int colour);
 // setup screens, all others as the door's.
 ScreenProgram ProgramOfScreen(int number);
 
-}  // namespace lt::tools
+}  // namespace lt::common
