@@ -67,6 +67,7 @@
 #include "doorkit/exit_reason.h"
 #include "doorkit/game_hooks.h"
 #include "doorkit/program_end.h"
+#include "platform/files/lock_wait.h"
 #include "platform/machine.h"
 
 namespace lt::doorkit {
@@ -75,12 +76,11 @@ namespace lt::doorkit {
 inline constexpr int kSecondsPerDay = 86400;
 // No key for this long while a caller is on line ends the visit.
 inline constexpr int kIdleTimeoutSeconds = 300;
-// How RetryShared waits out another node's lock: in short steps, so a lock
-// held for a moment costs a moment, for as long as 25 retries a second apart
-// would take (25 s); then the failure goes on to the error trap, which
-// reports it.
-inline constexpr double kShareRetryStep = 0.04;  // seconds
-inline constexpr int kMaxShareRetries = 625;     // 25 s of steps
+// RetryShared waits out another node's lock as every program does
+// (platform/files/lock_wait.h), with the patience of the door's file
+// operations; a count above this tells the error trap that the lock outlasted
+// it.
+inline constexpr int kMaxShareRetries = platform::kFileLockPatience.Steps();
 
 // The log's text for an exit reason ("Carrier Dropped"; "" for 0).
 std::string ReasonText(int reason);

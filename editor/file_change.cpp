@@ -4,6 +4,7 @@
 
 #include "platform/files/basic_error.h"
 #include "platform/files/files.h"
+#include "platform/files/lock_wait.h"
 
 namespace lt::editor {
 
@@ -14,27 +15,21 @@ using platform::File;
 using platform::OpenMode;
 using platform::Share;
 
-// About a second in all: a door holds a lock for one file operation.
-constexpr int kLockTries = 20;
-constexpr double kLockPause = 0.05;
-
 bool IsInUse(const BasicError& e) { return e.code() == platform::error_code::kPermissionDenied; }
 bool IsMissing(const BasicError& e) {
   return e.code() == platform::error_code::kFileNotFound ||
          e.code() == platform::error_code::kPathNotFound;
 }
 
-// Opens `path` with `share`, retrying a lock held elsewhere. Throws the last
+// Opens `path` with `share`, waiting out a lock held elsewhere for about a
+// second: a door holds a lock for one file operation. Throws the last
 // refusal (70) when the lock never came free.
 File OpenLocked(const std::string& path, OpenMode mode, Share share, platform::Waiter& waiter) {
-  for (int attempt = 1;; ++attempt) {
-    try {
-      return File::Open(path, mode, share);
-    } catch (const BasicError& e) {
-      if (!IsInUse(e) || attempt >= kLockTries) throw;
-    }
-    waiter.Sleep(kLockPause);
-  }
+  File file;
+  platform::WaitOutLock(
+      platform::kEditorLockPatience, [&](double seconds) { waiter.Sleep(seconds); },
+      [&] { file = File::Open(path, mode, share); });
+  return file;
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "game/game.h"
 #include "platform/files/basic_error.h"
 #include "platform/files/files.h"
+#include "platform/files/lock_wait.h"
 
 namespace lt::game {
 
@@ -51,8 +52,6 @@ using platform::File;
 using platform::OpenMode;
 using platform::Share;
 
-constexpr double kLockWaitSeconds = 15.0;
-constexpr double kLockWaitStep = 0.05;
 constexpr const char* kLockText = "Temp File For Multi-Node Maintenance.\r\n";
 
 bool IsPermissionDenied(const BasicError& e) {
@@ -95,17 +94,14 @@ void CheckChampionFields(const std::string& path, const ChampionRecord& record) 
 
 bool Game::TakeMaintenanceLock(platform::File& lock) {
   const std::string tmp = FileName(".TMP");
-  const int steps = static_cast<int>(kLockWaitSeconds / kLockWaitStep + 0.5);
-  for (int step = 0;; ++step) {
-    try {
-      lock = File::Open(tmp, OpenMode::kReadWrite, Share::kWrite);
-      break;
-    } catch (const BasicError& e) {
-      if (!IsPermissionDenied(e)) throw;
-    }
-    if (step >= steps) return false;
-    // Another node is at work; its lock goes when it is done (or dies).
-    door.TimeDelay(kLockWaitStep, 0);
+  try {
+    // Another node is at work; its lock goes when it is done (or dies). The
+    // pauses are not ended by keys.
+    platform::WaitOutLock(
+        platform::kMaintenanceLockPatience, [&](double seconds) { door.TimeDelay(seconds, 0); },
+        [&] { lock = File::Open(tmp, OpenMode::kReadWrite, Share::kWrite); });
+  } catch (const platform::LockConflict&) {
+    return false;
   }
   lock.WriteAt(0, kLockText);
   lock.Truncate(std::string_view(kLockText).size());
