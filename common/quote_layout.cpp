@@ -240,26 +240,4 @@ std::string ScramblePool(std::string_view solution, std::mt19937& rng) {
   return pool;
 }
 
-std::string ReadBackQuotation(std::string_view solution) {
-  std::string text;
-  std::string word;
-  auto end_word = [&] {
-    if (word.empty()) return;
-    if (!text.empty()) text += ' ';
-    text += word;
-    word.clear();
-  };
-  for (std::size_t i = 0; i < solution.size(); ++i) {
-    if (i % kGridColumns == 0) end_word();
-    const char ch = solution[i];
-    if (ch == kBlockCell) {
-      end_word();
-    } else {
-      word += (ch >= 'A' && ch <= 'Z') ? ch : '?';
-    }
-  }
-  end_word();
-  return text;
-}
-
 }  // namespace lt::common

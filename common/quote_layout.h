@@ -62,9 +62,4 @@ std::string LayOutGrid(const std::vector<std::string>& words);
 // The 96-byte pool of a solution grid.
 std::string ScramblePool(std::string_view solution, std::mt19937& rng);
 
-// The quotation read back from a grid: the runs of letters of each row, in
-// order, joined by single spaces (cells that are neither letter nor block show
-// as '?').
-std::string ReadBackQuotation(std::string_view solution);
-
 }  // namespace lt::common

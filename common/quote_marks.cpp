@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <set>
 
-#include "common/quote_layout.h"
 
 namespace lt::common {
 

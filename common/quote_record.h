@@ -72,6 +72,11 @@ struct QuoteProblem {
 // "record 4, column 17: ..." (the parts that are 0 are left out).
 std::string FormatQuoteProblem(const QuoteProblem& problem);
 
+// The quotation read back from a grid: the runs of letters of each row, in
+// order, joined by single spaces (cells that are neither letter nor block show
+// as '?').
+std::string ReadBackQuotation(std::string_view solution);
+
 // Every problem of one record with requirements 1 to 3, in column order, the
 // top-row problem last. `record` is only copied into the problems.
 std::vector<QuoteProblem> CheckQuoteRecord(const QuoteRecord& record, int record_number = 0);
