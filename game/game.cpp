@@ -12,7 +12,7 @@ Game::Game(doorkit::DoorKit& door_kit) : door(door_kit) {
   door.GameTitle = kGameTitle;
   door.BaseName = "LETRTIDE";
   door.GameVersion = kGameVersion;
-  door.GameVersionCode = "42";
+  door.GameVersionCode = kGameVersionCode;
   door.ProgramPrefix = "LT";
   door.NoticeText = "A new hidden quotation every day - free for every board";
 

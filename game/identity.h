@@ -7,8 +7,11 @@
 namespace lt::game {
 
 inline constexpr const char* kGameTitle = "Lettertide";
-// In the PC character set, as the screens show it.
-inline constexpr const char* kGameVersion = "4.2";
+// In the PC character set, as the screens show it: byte 171 is the
+// one-half sign (U+00BD for a UTF-8 caller).
+inline constexpr const char* kGameVersion = "v4.2\xAB A";
+// The version in digits only, for file names and the like.
+inline constexpr const char* kGameVersionCode = "42";
 
 // The line `LETRTIDE --version` prints: the title and the version in UTF-8,
 // ended by a line feed.
