@@ -152,8 +152,8 @@ void DoorKit::ParaInitialize() {
     ErrorRoutine(*this, platform::error_code::kDoorOwn);  // the usage screen
   }
 
-  // The node: the command line's, then the environment variable's, then the
-  // drop file's own (once it is read), then 1.
+  // The node: the command line's, then the environment variable's, then (in
+  // multi-node operation) the drop file's own once it is read, then 1.
   bool node_known = true;
   if (command.node_given) {
     if (common::TrimBlanks(command.node).empty()) {
@@ -276,13 +276,16 @@ void DoorKit::ParaInitialize() {
                                "unknown drop file " + Caller.DropFilePath);
   }
 
-  if (!node_known) {
+  // A single-node board is node 1 whatever its drop file's node field says
+  // (a board may write its line's own number there); in multi-node
+  // operation that field tells the nodes' callers apart.
+  if (!node_known && Config.MultiNode) {
     const std::string field = DropNodeNumber(layout, drop_lines);
     if (IsNodeNumber(field)) {
       Caller.NodeNumber = field;
       ErrorStage = 2;
       read_node_record();
-    } else if (Config.MultiNode) {
+    } else {
       NodeFromNowhere();
     }
   }

@@ -248,6 +248,9 @@ TEST(DropFile, NodeNumberField) {
   lines[3] = " 7 ";
   EXPECT_EQ(DropNodeNumber(DropLayout::kDoorSys, lines), "7");
   EXPECT_EQ(DropNodeNumber(DropLayout::kDoorSys, {"COM1:"}), "");  // a short file
+  std::vector<std::string> door32(11, "0");
+  door32[10] = "12";
+  EXPECT_EQ(DropNodeNumber(DropLayout::kDoor32Sys, door32), "12");
   EXPECT_EQ(DropNodeNumber(DropLayout::kChainTxt, FixtureLines("CHAIN.TXT")), "");
   EXPECT_EQ(DropNodeNumber(DropLayout::kDorInfo, FixtureLines("DORINFO1.DEF")), "");
 }

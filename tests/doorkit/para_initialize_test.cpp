@@ -358,7 +358,10 @@ TEST(ParaInitialize, NodeFromTheDropFileThenOne) {
     std::string node;
     bool warned;
   };
-  for (const Case& c : {Case{"2", "Y", "2", false}, Case{" 3", "N", "3", false},
+  // A single-node door is node 1 whatever line 4 says (a board may write its
+  // line's own number there).
+  for (const Case& c : {Case{"2", "Y", "2", false}, Case{" 3", "Y", "3", false},
+                        Case{" 3", "N", "1", false},
                         Case{"0", "Y", "1", true}, Case{"251", "Y", "1", true},
                         Case{"two", "Y", "1", true}, Case{"", "N", "1", false}}) {
     SCOPED_TRACE(c.line4 + " " + c.multi_node);
@@ -614,7 +617,7 @@ TEST(ParaInitialize, Door32HandsOverTheCallersLine) {
     EXPECT_EQ(t.door.Caller.UserName, c.user);
     EXPECT_EQ(t.door.LocalMode, c.local_mode);
     EXPECT_EQ(t.door.Time.SecondsLeft, 45 * 60 - 5);
-    EXPECT_EQ(t.door.Caller.NodeNumber, "3");  // line 11: no node elsewhere
+    EXPECT_EQ(t.door.Caller.NodeNumber, "1");  // single-node: line 11 is not asked
     if (c.local_mode == 0) {
       EXPECT_EQ(t.door.DisplayMode, c.display_mode);
       EXPECT_EQ(t.door.Caller.ConnectSpeed, "115200");
