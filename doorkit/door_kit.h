@@ -25,8 +25,9 @@
 //   - No wait spins: every wait blocks in machine.waiter.
 //
 // Where the routines live:
-//   output.cpp           PrintAt PrintHere ChangeColor Attribute ClearLine
-//                        Scroll ScrollBox ScrollTen CheckCarrier
+//   output.cpp           PrintAt PrintHere ChangeColor PlaceCursor Attribute
+//                        ClearLine Scroll ScrollBox ScrollTen CheckCarrier
+//   cursor_move.h        the fewest bytes that move the caller's cursor
 //   input.cpp            GetInput GetKey FlushKeys ToggleKeyBoard ForceUserOff
 //                        and the sysop's function keys
 //   caller_keys.cpp      the caller's received bytes: SerialPort and the
@@ -229,6 +230,11 @@ class DoorKit {
   void PrintAt(int row, int col, int fg, int bg, int newline);
   void PrintHere(int fg, int bg);
   void ChangeColor(int fg, int bg);
+  // Both cursors to (row, col) with nothing written. The caller gets the
+  // fewest bytes (doorkit/cursor_move.h) when the caller's cursor is known
+  // to stand at (from_row, from_col), nothing when it stands there already;
+  // from_row 0: not known, the full position goes out.
+  void PlaceCursor(int row, int col, int from_row, int from_col);
   // Reads a local screen cell: fg = attr mod 16, bg = attr div 16 (0..15).
   void Attribute(int row, int col, int& fg, int& bg, int& attr, int& ch);
   // Clears rows first..last from col to the end of the line on both screens.

@@ -11,9 +11,12 @@
 // After the board is drawn a key writes at most two cells, each with one
 // positioned write: a move the old and the new cursor cell, a drop or a
 // take-back the cell and one pool place. Then the caller's cursor is parked
-// on the highlighted cell (one more position, no text), so a terminal's
-// cursor stands where the caller is playing rather than in the pool. Only a new puzzle or a redraw (the
-// commands R, A, H and the end of a chat) draws the whole board.
+// on the highlighted cell, so a terminal's cursor stands where the caller is
+// playing rather than in the pool, with the fewest bytes from where the last
+// write left it (after a move one backspace). A key that changes nothing on
+// the board (a move that ends where it began, a letter with no place to go)
+// sends nothing. Only a new puzzle or a redraw (the commands R, A, H and the
+// end of a chat) draws the whole board.
 //
 // Undo and take-back: "?" takes back the last drop only while the letter it
 // placed is still in its cell and its pool place is still empty. A take-back
@@ -60,8 +63,11 @@ int GridRowOf(int cell) { return kGridTopRow + 2 * ((cell - 1) / kGridColumns); 
 
 char& At(std::string& grid, int place) { return grid[static_cast<std::size_t>(place - 1)]; }
 
-void WriteChar(doorkit::DoorKit& door, int row, int col, char ch, int fg, int bg) {
-  door.PrintAt(std::string(1, ch), row, col, fg, bg, 0);
+// One cell, positioned; the caller's cursor then stands just right of it.
+void WriteChar(Game& g, int row, int col, char ch, int fg, int bg) {
+  g.door.PrintAt(std::string(1, ch), row, col, fg, bg, 0);
+  g.CallerCursorRow = row;
+  g.CallerCursorColumn = col + 1;
 }
 
 // A letter "A".."Z" after upper-casing, or 0 for any other key.
@@ -78,8 +84,12 @@ std::string Upper(std::string key) {
   return key;
 }
 
-// The terminal's cursor onto the highlighted cell, on both screens.
-void ParkCursor(Game& g) { g.door.PrintAt("", g.CursorRow, g.CursorColumn, -1, -1, 0); }
+// The terminal's cursor onto the highlighted cell, on both screens, from
+// where the board's last cell write left it (when it wrote one).
+void ParkCursor(Game& g) {
+  g.door.PlaceCursor(g.CursorRow, g.CursorColumn, g.CallerCursorRow, g.CallerCursorColumn);
+  g.CallerCursorRow = 0;
+}
 
 // Puts the cursor on `cell` and keeps row and column in step with it.
 void PlaceCursor(Game& g, int cell) {
@@ -143,11 +153,12 @@ void MoveCursor(Game& g, Direction d) {
     }
     if (At(g.SolutionGrid, cell) != kBlockCell) break;
   }
+  if (cell == old_cell) return;  // nowhere else to go: nothing changes
   g.CursorCell = cell;
   g.CursorRow = row;
   g.CursorColumn = col;
-  WriteChar(g.door, old_row, old_col, At(g.EntryGrid, old_cell), 7, 0);
-  WriteChar(g.door, row, col, At(g.EntryGrid, cell), 0, 7);
+  WriteChar(g, old_row, old_col, At(g.EntryGrid, old_cell), 7, 0);
+  WriteChar(g, row, col, At(g.EntryGrid, cell), 0, 7);
 }
 
 // Drops `letter` from the cursor column's pool into the cursor cell; true when
@@ -167,15 +178,15 @@ bool DropLetter(Game& g, char letter) {
 
   At(g.LetterPool, place) = ' ';
   At(g.EntryGrid, g.CursorCell) = letter;
-  WriteChar(g.door, g.CursorRow, g.CursorColumn, letter, 0, 7);
-  WriteChar(g.door, PoolRowOf(place), g.CursorColumn, ' ', 7, 0);
+  WriteChar(g, g.CursorRow, g.CursorColumn, letter, 0, 7);
+  WriteChar(g, PoolRowOf(place), g.CursorColumn, ' ', 7, 0);
 
   g.Undo = UndoRecord{letter,       place,       PoolRowOf(place), g.CursorColumn,
                       g.CursorCell, g.CursorRow, g.CursorColumn};
   g.UndoAvailable = -1;
 
   if (g.EntryGrid.find(' ') != std::string::npos) return false;
-  WriteChar(g.door, g.CursorRow, g.CursorColumn, letter, 7, 0);  // the highlight goes
+  WriteChar(g, g.CursorRow, g.CursorColumn, letter, 7, 0);  // the highlight goes
   g.ScorePuzzle(-1);
   return true;
 }
@@ -188,12 +199,12 @@ void UndoDrop(Game& g) {
   // Only a record that still describes the board is undone.
   if (At(g.EntryGrid, u.cell) != u.letter || At(g.LetterPool, u.pool_place) != ' ') return;
   At(g.LetterPool, u.pool_place) = u.letter;
-  WriteChar(g.door, u.pool_row, u.pool_col, u.letter, 7, 0);
+  WriteChar(g, u.pool_row, u.pool_col, u.letter, 7, 0);
   At(g.EntryGrid, u.cell) = ' ';
   if (g.CursorCell == u.cell) {
-    WriteChar(g.door, u.cell_row, u.cell_col, ' ', 0, 7);
+    WriteChar(g, u.cell_row, u.cell_col, ' ', 0, 7);
   } else {
-    WriteChar(g.door, u.cell_row, u.cell_col, ' ', 7, 0);
+    WriteChar(g, u.cell_row, u.cell_col, ' ', 7, 0);
   }
 }
 
@@ -214,8 +225,8 @@ void TakeBack(Game& g) {
 
   At(g.LetterPool, place) = letter;
   At(g.EntryGrid, g.CursorCell) = ' ';
-  WriteChar(g.door, g.CursorRow, g.CursorColumn, ' ', 0, 7);
-  WriteChar(g.door, PoolRowOf(place), g.CursorColumn, letter, 7, 0);
+  WriteChar(g, g.CursorRow, g.CursorColumn, ' ', 0, 7);
+  WriteChar(g, PoolRowOf(place), g.CursorColumn, letter, 7, 0);
   if (g.Misses < 2147483647) ++g.Misses;
   // The pool has changed under the undo record: it no longer describes the
   // last change of the board.
@@ -291,6 +302,8 @@ BoardExit KeyLoop(Game& g) {
   for (;;) {
     BoardKey(door);
     const std::string key = Upper(door.InText);
+    g.CallerCursorRow = 0;  // what the wait may have drawn is not known here
+    bool park = false;      // the board wrote something the caller's cursor is not on
     // Tokens are looked at before letters, so a token is never a letter.
     if (key == doorkit::key_token::kEndChat) {
       g.Redraw = -1;
@@ -313,10 +326,9 @@ BoardExit KeyLoop(Game& g) {
       TakeBack(g);
     } else if (key == "+") {
       if (CommandMode(g)) return BoardExit::kRedraw;
-    } else {
-      continue;  // nothing on the board changed
+      park = true;  // the command line was written
     }
-    ParkCursor(g);
+    if (park || g.CallerCursorRow != 0) ParkCursor(g);
   }
 }
 
@@ -360,7 +372,7 @@ void Game::PlayBoard() {
     }
 
     door.ShowScreen(kCommandScreen, 0);
-    WriteChar(door, CursorRow, CursorColumn, At(EntryGrid, CursorCell), 0, 7);
+    WriteChar(*this, CursorRow, CursorColumn, At(EntryGrid, CursorCell), 0, 7);
     ParkCursor(*this);
 
     if (KeyLoop(*this) == BoardExit::kScored) return;
@@ -372,7 +384,7 @@ void Game::DrawBoard() {
   for (int place = 1; place <= static_cast<int>(kGridCells); ++place) {
     const char ch = At(LetterPool, place);
     if (ch == kBlockCell) continue;  // no letter ever here: the background shows
-    WriteChar(door, PoolRowOf(place), ScreenColumnOf(place), ch, 7, -1);
+    WriteChar(*this, PoolRowOf(place), ScreenColumnOf(place), ch, 7, -1);
   }
 
   const bool starting = Redraw != -1;
@@ -384,12 +396,12 @@ void Game::DrawBoard() {
     const int col = ScreenColumnOf(cell);
     if (!starting) {
       const char ch = At(EntryGrid, cell);
-      WriteChar(door, row, col, ch, ch == kBlockCell ? 6 : 7, -1);
+      WriteChar(*this, row, col, ch, ch == kBlockCell ? 6 : 7, -1);
     } else if (At(SolutionGrid, cell) != kBlockCell) {
       ++LetterCells;
     } else {
       At(EntryGrid, cell) = kBlockCell;
-      WriteChar(door, row, col, kBlockCell, -1, -1);
+      WriteChar(*this, row, col, kBlockCell, -1, -1);
     }
   }
 }

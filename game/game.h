@@ -115,6 +115,11 @@ class Game final : public doorkit::GameHooks {
   int CursorColumn = 17;
   int UndoAvailable = 0;
   UndoRecord Undo;
+  // Where the caller's cursor stands after the board's last one-cell write
+  // for the key in hand (just right of that cell); row 0 when the board has
+  // written nothing for it.
+  int CallerCursorRow = 0;
+  int CallerCursorColumn = 0;
 
   // ------------------------------------------------------ the two records
   // The caller's record in memory (loaded by FindPlayer) and its number in

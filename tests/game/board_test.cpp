@@ -8,6 +8,7 @@
 
 #include "common/quote_file.h"
 #include "platform/files/files.h"
+#include "platform/screen/ansi_console.h"
 #include "tests/game/board_harness.h"
 
 namespace lt::test {
@@ -168,21 +169,36 @@ TEST_F(BoardTest, DropsUndoAndTakeBacks) {
   EXPECT_EQ(states[14].screen.At(19, 6).attr, 0x0F);
 }
 
-TEST_F(BoardTest, AMoveADropAndATakeBackEachSendTwoPositionedCellsThenParkTheCursor) {
+TEST_F(BoardTest, AKeySendsItsCellsAndParksTheCursorWithTheFewestBytes) {
   WriteQuoteFile(SmallPuzzle());
   // From cell 2 right to cell 3 (column 3's pool: B, A, A, E), drop E (place
-  // 75, pool row 6), take it back, undo nothing.
-  script = {"6", "E", "!", "?"};
+  // 75, pool row 6), take it back; then keys that change nothing: "?" with
+  // nothing to undo, Z (not in the pool), "!" on an empty cell; right to cell
+  // 4, whose column holds no other letter cell, so "8" and "2" stay; a key
+  // the board does not know.
+  const std::vector<std::string> keys = {"6", "E", "!", "?", "Z", "!", "6", "8", "2", "%"};
+  script.assign(keys.begin(), keys.end());
   EXPECT_FALSE(Play());
-  ASSERT_EQ(marks.size(), 4u);
+  ASSERT_EQ(marks.size(), keys.size());
   const std::string plain = "\x1B[0;37m\x1B[40m";
   const std::string cursor = "\x1B[0;30m\x1B[47m";
-  const std::string park = "\x1B[10;21H";  // back onto the highlighted cell 3
-  EXPECT_EQ(SentForKey(0), plain + "\x1B[10;19H " + cursor + "\x1B[10;21H " + park);
-  EXPECT_EQ(SentForKey(1), cursor + "\x1B[10;21HE" + plain + "\x1B[6;21H " + park);
-  EXPECT_EQ(SentForKey(2), cursor + "\x1B[10;21H " + plain + "\x1B[6;21HE" + park);
-  EXPECT_EQ(SentForKey(3), park);
-  for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(PositionedWrites(SentForKey(k)), 3u) << "key " << k;
+  // A move leaves the cursor just right of the new cell: one backspace.
+  EXPECT_EQ(SentForKey(0), plain + "\x1B[10;19H " + cursor + "\x1B[10;21H \b");
+  EXPECT_EQ(SentForKey(6), plain + "\x1B[10;21H " + cursor + "\x1B[10;23H \b");
+  // A drop and a take-back end in the pool, four rows up.
+  EXPECT_EQ(SentForKey(1), cursor + "\x1B[10;21HE" + plain + "\x1B[6;21H \x1B[4B\b");
+  EXPECT_EQ(SentForKey(2), cursor + "\x1B[10;21H " + plain + "\x1B[6;21HE\x1B[4B\b");
+  for (const std::size_t k : {3, 4, 5, 7, 8, 9}) EXPECT_EQ(SentForKey(k), "") << "key " << keys[k];
+  for (const std::size_t k : {0, 1, 2, 6}) EXPECT_EQ(PositionedWrites(SentForKey(k)), 2u) << "key " << k;
+
+  // The caller's terminal, decoded, and the local screen have the cursor on
+  // the highlighted cell 4.
+  platform::TextScreen caller;
+  platform::AnsiConsole terminal(caller, {platform::AnsiConsole::Profile::kTerminal, false});
+  terminal.Write(t.line.Sent());
+  EXPECT_EQ(std::make_pair(caller.CursorRow(), caller.CursorCol()), std::make_pair(10, 23));
+  EXPECT_EQ(std::make_pair(t.screen.CursorRow(), t.screen.CursorCol()), std::make_pair(10, 23));
+  EXPECT_EQ(caller.At(10, 23).attr, kCursorAttr);
 }
 
 TEST_F(BoardTest, TheTimeFiguresAndTheTimeWarningPutTheCursorBackOnTheHighlightedCell) {
