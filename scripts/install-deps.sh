@@ -3,8 +3,10 @@
 # Does nothing when everything is already there.
 set -euo pipefail
 # clang and libclang-rt-14-dev: libFuzzer for the fuzz targets (scripts/fuzz.sh).
+# binkd and chromium: the league's end-to-end test (a hub and two boards
+# polling each other over loopback; the hub's web page in a headless browser).
 pkgs=(cmake g++ make pkg-config libncurses-dev ncurses-bin libgtest-dev libgmock-dev faketime tmux
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev binkd chromium)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
