@@ -46,6 +46,8 @@
 //                        record, drop file) NodeFromNowhere
 //   command_line.h       the arguments taken apart: -N, -D and the words
 //   start_up.cpp         StartUp OpenPort
+//   visit_files.cpp      CheckVisitFiles: the files a visit writes, before
+//                        the title
 //   terminal_detection.cpp  DetectTerminal (RIPscrip, ANSI, UTF-8 in one
 //                        round trip; doorkit/terminal_answer.h reads the answer)
 //   sysop_lines.cpp      SysopLines
@@ -163,6 +165,17 @@ class DoorKit {
   // caller: the program's entry offers the sysop's console of a headless
   // run there (doorkit/sysop_console.h). Unset: nothing.
   std::function<void()> NodeKnown;
+  // A file a visit writes, as the sysop knows it ("the player file"); a
+  // directory entry stands for files made, renamed and removed there.
+  struct WrittenFile {
+    std::string path;
+    std::string what;
+    bool directory = false;
+  };
+  // The game's files that this visit will write, asked once by StartUp
+  // before the title (CheckVisitFiles); the door kit adds its own (the error
+  // file, the log, the bulletins). Unset: only the door kit's.
+  std::function<std::vector<WrittenFile>()> GameFiles;
 
   // ------------------------------------------------ terminal and screen state
   int LocalMode = 0;    // -1: no caller on the line (LOCAL run or carrier lost)
@@ -219,6 +232,10 @@ class DoorKit {
   bool CallerExpected = false;
   // The error trap ended a visit that could not start.
   bool StartUpFailed = false;
+  // What the failure that reached the error trap said of itself (the file
+  // and what is wrong with it); the failure report's entry gives it in plain
+  // words. Empty for a failure the door raised without words.
+  std::string FailureWhat;
 
   // ================================================================ output
   // Colours, cursor to (row, col) when row > 0, `text` on both screens;
@@ -323,6 +340,11 @@ class DoorKit {
   // environment, drop file): a warning in BaseName + ".ERR"; the visit goes
   // on as node 1.
   void NodeFromNowhere();
+  // Before the title: every file the visit writes can be written by the
+  // door's user, else the start ends there, never silently, naming the files,
+  // the user and what to do (visit_files.cpp). Also warns when the door
+  // directory may be written by others.
+  void CheckVisitFiles();
   // Opens the caller's line for this node (the last step of ParaInitialize).
   void OpenPort();
   // Start-up's questions to the caller's terminal: RIPscrip, ANSI (a cursor

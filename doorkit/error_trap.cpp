@@ -9,6 +9,8 @@
 #include "doorkit/start_up_failure.h"
 #include "platform/files/basic_error.h"
 #include "platform/files/files.h"
+#include "platform/files/write_access.h"
+#include "platform/system/sysop_report.h"
 
 namespace lt::doorkit {
 
@@ -104,6 +106,54 @@ void AppendErrorFile(DoorKit& door, const std::string& entry) {
   });
 }
 
+void TellSysopElsewhere(const DoorKit& door, const std::string& entry) {
+  platform::ReportToSysop(door.BaseName, entry, door.Line.LineDescriptor);
+}
+
+std::string RunTimeProblemLine(const DoorKit& door, int code) {
+  using namespace platform::error_code;
+  // A failure without words of its own says only its code.
+  const std::string bare = "error " + std::to_string(code);
+  std::string what = door.FailureWhat == bare ? std::string() : door.FailureWhat;
+  if (what.empty()) what = bare + " (" + FailureText(code) + ")";
+  std::string advice;
+  const bool locked = what.find("locked by another node") != std::string::npos;
+  switch (code) {
+    case kPermissionDenied:
+      advice = locked ? "another node kept the file locked for 25 s: look for a door that hangs on "
+                        "another node"
+                      : "the door runs as the user " + platform::ProgramUserName() +
+                            ": let that user write the file and its directory (chown or chmod)";
+      break;
+    case kFileNotFound: advice = "put the file back (from the install or a backup)"; break;
+    case kPathNotFound: advice = "make the directory, or correct the path with " + door.ProgramPrefix + "_SETUP"; break;
+    case kBadFileName: advice = "correct the path with " + door.ProgramPrefix + "_SETUP"; break;
+    case kDiskFull: advice = "make room on the disk"; break;
+    case kInputPastEnd: advice = "the file is cut short: put it back from a backup or the install"; break;
+    case kTooManyFiles: advice = "raise the limit of open files for the door (ulimit -n)"; break;
+    case kFileAccess: advice = "the disk would not read or write it: check the disk"; break;
+    case kDeviceIo: advice = "the caller's line failed: check the line or the board's hand-over"; break;
+    default: break;  // the door's own failures say all in their words
+  }
+  const std::string node = door.Caller.NodeNumber.empty() ? "Node unknown" : "Node " + door.Caller.NodeNumber;
+  std::string line = node + ": " + what + (advice.empty() ? "" : ": " + advice);
+  for (char& c : line) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F || b == 0xFF) c = '?';
+  }
+  return line;
+}
+
+void RecordForSysop(DoorKit& door, const std::string& entry) {
+  try {
+    AppendErrorFile(door, entry);
+  } catch (const platform::BasicError& e) {
+    TellSysopElsewhere(door, entry + door.BaseName + ".ERR could not be written either (" + e.what() +
+                                 "): let the door's user " + platform::ProgramUserName() +
+                                 " write it\r\n");
+  }
+}
+
 void AppendWarning(DoorKit& door, const std::string& text) {
   try {
     AppendErrorFile(door, ErrorFileHeading(door, "WARNING") + "\r\n" + text + "\r\n");
@@ -122,8 +172,9 @@ void FailureReport(DoorKit& door, int code) {
     door.PrintAt("Please notify SYSOP of program failure in " + door.GameTitle, -1, -1, 15, 0, 1);
 
     if (door.StartUpProblem.empty()) {
-      AppendErrorFile(door, ErrorFileHeading(door, "ERROR " + std::to_string(code)) + "\r\n" +
-                                "Last Precedure Was: " + last_procedure + "\r\n");
+      RecordForSysop(door, ErrorFileHeading(door, "ERROR " + std::to_string(code)) + "\r\n" +
+                               "Last Precedure Was: " + last_procedure + "\r\n" +
+                               RunTimeProblemLine(door, code) + "\r\n");
     }
   } catch (const platform::BasicError&) {
     // A second failure during the report: straight to the end.
@@ -146,6 +197,7 @@ bool RunWithErrorTrap(DoorKit& door, const std::function<void()>& visit) {
     return end.where() == kStageScreenEnd || door.FailureReported;
   } catch (const platform::BasicError& e) {
     code = e.code();
+    door.FailureWhat = e.what();
   } catch (const std::bad_alloc&) {
     code = kOutOfMemory;
   } catch (...) {

@@ -23,6 +23,10 @@
 //   LETRTIDE.ERR entry (CR LF after each line):
 //     <GameTitle> ERROR <code> on <mm-dd-yyyy> at <hh:mm:ss>
 //     Last Precedure Was: <LastProcedure as the report began>
+//     Node <n>: <the file and what is wrong>: <what to do>
+//   (the third line, in plain words, as start-up failures have theirs; see
+//   RunTimeProblemLine). Where the error file cannot be written, the entry
+//   goes to standard error or the system log (RecordForSysop).
 //
 // Every way out ends the program by throwing ProgramEnd.
 
@@ -50,6 +54,22 @@ std::string ErrorFileHeading(DoorKit& door, const std::string& kind);
 // Appends `entry` (whole lines, each ended by CR LF) to BaseName + ".ERR";
 // opened shared in multi-node operation, a lock retried as any file's.
 void AppendErrorFile(DoorKit& door, const std::string& entry);
+
+// Appends `entry` to BaseName + ".ERR"; where that file cannot be written
+// the entry (and why the file could not take it) goes to the sysop another
+// way: standard error when it is not the caller's line, else the system log
+// (platform/system/sysop_report.h). Never throws.
+void RecordForSysop(DoorKit& door, const std::string& entry);
+
+// The same words, straight to standard error or the system log.
+void TellSysopElsewhere(const DoorKit& door, const std::string& entry);
+
+// The third line of a run-time failure's entry, in plain words: the node,
+// what the failure said of itself (DoorKit::FailureWhat: the file and what
+// is wrong), and what to do about it for its code:
+//   Node 1: LETRTIDE.DAT: Permission denied (error 70): the door runs as the
+//   user bbs: let that user write the file and its directory (chown or chmod)
+std::string RunTimeProblemLine(const DoorKit& door, int code);
 
 // A warning entry in BaseName + ".ERR": the "WARNING" heading and `text` as
 // one line. A warning that cannot be written is dropped: it never stops the

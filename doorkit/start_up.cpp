@@ -120,6 +120,7 @@ void DoorKit::StartUp() {
   StartUpProblem = "the screen library " + BaseName + ".SLB in " + platform::CurrentDirectory() +
                    " is missing or damaged: copy " + BaseName + ".SLB from the install";
   if (NodeKnown) NodeKnown();
+  CheckVisitFiles();
 
   if (LocalMode == -1) DisplayMode = LocalDisplay;
   if (!Config.MultiNode) Time.MinutesToMidnight = 0;

@@ -103,14 +103,11 @@ void TellCaller(DoorKit& door) {
 
 void ReportStartUpFailure(DoorKit& door, int code, const std::string& last_procedure) {
   door.StartUpFailed = true;
-  try {
-    AppendErrorFile(door, ErrorFileHeading(door, "ERROR " + std::to_string(code)) + "\r\n" +
-                              "Last Precedure Was: " + last_procedure + "\r\n" +
-                              StartUpProblemLine(door) + "\r\n");
-  } catch (const platform::BasicError&) {
-    // The error file cannot be written: the caller and the exit status still
-    // tell.
-  }
+  // Where the error file cannot be written, standard error or the system
+  // log has the entry.
+  RecordForSysop(door, ErrorFileHeading(door, "ERROR " + std::to_string(code)) + "\r\n" +
+                           "Last Precedure Was: " + last_procedure + "\r\n" +
+                           StartUpProblemLine(door) + "\r\n");
   TellCaller(door);
 }
 

@@ -46,9 +46,10 @@ std::string CallerNotice(const DoorKit& door);
 // shows it: in double quotes, cut to 80 characters.
 std::string Quoted(std::string_view value);
 
-// Writes the entry (the code, `last_procedure`, the plain-words line); a
-// failure to write it is swallowed. Then tells the caller when one is
-// expected. Marks the visit as one that could not start.
+// Writes the entry (the code, `last_procedure`, the plain-words line); where
+// the error file cannot be written, to standard error or the system log
+// (RecordForSysop). Then tells the caller when one is expected. Marks the
+// visit as one that could not start.
 void ReportStartUpFailure(DoorKit& door, int code, const std::string& last_procedure);
 
 // Sends the caller's notice when a caller is expected (DoorKit::CallerExpected),

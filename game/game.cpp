@@ -15,6 +15,7 @@ Game::Game(doorkit::DoorKit& door_kit) : door(door_kit) {
   door.GameVersionCode = kGameVersionCode;
   door.ProgramPrefix = "LT";
   door.NoticeText = "A new hidden quotation every day - free for every board";
+  door.GameFiles = [this] { return VisitFiles(); };
 
   // Where the door kit keeps the minutes used and left on the board.
   door.Time.TimeUsedRow = 22;

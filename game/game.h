@@ -24,10 +24,13 @@
 //   calendar.cpp             ShowCalendar
 //   score_board.cpp          ShowScoreBoard
 //   bulletins.cpp            WriteBulletins
+//   visit_files.cpp          VisitFiles: what the visit writes, checked before
+//                            the title
 
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "common/champion_record.h"
 #include "common/player_record.h"
@@ -187,6 +190,10 @@ class Game final : public doorkit::GameHooks {
   // A bulletin that could not be written: an entry in the error file with
   // the routine and the file, and the visit goes on to its end.
   void ReportBulletinFailure(const platform::BasicError& e);
+
+  // The files this visit will write (visit_files.cpp), for the door kit's
+  // check before the title.
+  std::vector<doorkit::DoorKit::WrittenFile> VisitFiles();
 
   // File names: BaseName + extension.
   std::string FileName(const char* extension) const { return door.BaseName + extension; }

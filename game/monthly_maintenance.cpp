@@ -86,7 +86,11 @@ std::int64_t Currency(std::int32_t total) {
 void CheckChampionFields(const std::string& path, const ChampionRecord& record) {
   const std::string problem = ChampionFieldProblem(record);
   if (!problem.empty()) {
-    throw BasicError(platform::error_code::kDoorOwn, path + ": " + problem);
+    throw BasicError(platform::error_code::kDoorOwn,
+                     path + ": the champion file is damaged (" + problem +
+                         "): put it back from a backup; without it the next visit starts a "
+                         "new month and keeps the player file as " +
+                         path.substr(0, path.rfind('.')) + ".OLD");
   }
 }
 

@@ -75,7 +75,9 @@ TEST(ErrorTrap, FailureReportToBothScreensAndTheErrorFile) {
   EXPECT_EQ(t.line.Sent(), expected);
   EXPECT_EQ(test::ReadBytes("LETRTIDE.ERR"),
             "Lettertide ERROR 53 on 03-15-2026 at 13:04:05\r\n"
-            "Last Precedure Was: DaySymbol%\r\n");
+            "Last Precedure Was: DaySymbol%\r\n"
+            "Node unknown: error 53 (File not found): put the file back (from the install or a "
+            "backup)\r\n");
   EXPECT_NE(t.screen.DumpText().find("File not found\nPlease notify SYSOP of program failure in Lettertide"),
             std::string::npos);
   EXPECT_EQ(t.line.closes, 1);

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,10 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "common/champion_record.h"
 #include "common/node_table.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/door_main.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/door_files.h"
+#include "tests/support/faketime.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/temp_dir.h"
 
@@ -361,6 +365,90 @@ TEST(StartUpEndToEnd, FossilStartUpFailuresAreNeverSilent) {
     chmod(install.data.c_str(), 0755);
     ExpectEntry(install.Data("LETRTIDE.ERR"), c.code, c.procedure, with_data(c.words));
     EXPECT_EQ(test::ReadBytes(errors), "");
+    EXPECT_TRUE(install.Clean());
+  }
+}
+
+// A door directory the door's user cannot write (copied in as root, the
+// usual mistake): before the title, on a normal day and on the first of the
+// month (the roll-over writes the directory and the quote file), the caller
+// gets the notice, the door exits 1, and the files and the user are named
+// where the sysop reads: here on standard error, since LETRTIDE.ERR cannot
+// be written either. Run as nobody when the test is root. The same
+// directory with the files the user's, on a normal day, starts as usual.
+TEST(StartUpEndToEnd, ADoorDirectoryTheDoorsUserCannotWriteIsNamedBeforeTheTitle) {
+  ASSERT_TRUE(test::HaveFaketime());
+  const bool root = geteuid() == 0;
+  const passwd* me = getpwuid(geteuid());
+  const std::string user = root ? "nobody" : (me != nullptr ? me->pw_name : std::to_string(geteuid()));
+  struct Case {
+    std::string what;
+    std::string faketime;
+    std::string month_stamp;  // of the champion file
+    bool files_writable;      // the files the user's; the directory never
+    std::vector<std::string> named;  // on standard error; empty: the visit starts
+  };
+  const std::vector<Case> cases = {
+      {"a normal day, everything root's", "@2026-03-15 10:00:00", "03-01-2026", false,
+       {"the player file LETRTIDE.DAT (Permission denied)", "the champion file LETRTIDE.CHP",
+        "the error file LETRTIDE.ERR", "the log LETRTIDE.LOG", "the bulletin LTBULL.TXT",
+        "the ANSI bulletin LTBULL.ANS", "LETRTIDE.ERR could not be written either"}},
+      {"the 1st, the files the user's", "@2026-03-01 10:00:00", "02-01-2026", true,
+       {"who may not write the door directory itself (Permission denied) in the door directory "}},
+      {"a normal day, the files the user's", "@2026-03-15 10:00:00", "03-01-2026", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Install install("0001");
+    std::vector<std::string> config = test::DoorConfigLines();
+    config[6] = "LTBULL.TXT";
+    config[7] = "LTBULL.ANS";
+    test::WriteConfig(config, install.data + "/LETRTIDE.CFG");
+    common::ChampionRecord champion;
+    champion.MonthStamp = c.month_stamp;
+    champion.CheckDay = 14;
+    test::WriteBytes(install.data + "/LETRTIDE.CHP", common::EncodeChampionRecord(champion));
+    for (const char* name : {"LETRTIDE.DAT", "LETRTIDE.LOG", "LETRTIDE.ERR", "LTBULL.TXT", "LTBULL.ANS",
+                             "LETRTIDE.QTS"}) {
+      test::WriteBytes(install.data + "/" + name, "");
+    }
+    for (const auto& entry : fs::directory_iterator(install.data)) {
+      const std::string path = entry.path().string();
+      if (root && c.files_writable) {
+        (void)!chown(path.c_str(), test::kNobodyUid, test::kNobodyUid);
+      } else if (!root && !c.files_writable) {
+        chmod(path.c_str(), 0444);
+      }
+    }
+    chmod(install.dir.path().c_str(), 0755);
+    chmod(install.data.c_str(), root ? 0755 : 0555);
+    test::Pty caller;
+    const std::string errors = install.dir.path() + "/stderr";
+    test::Child door = test::Spawn(
+        {install.bin + "/LETRTIDE", {"FOSSIL"},
+         {"ASAN_OPTIONS=log_path=" + install.dir.path() + "/asan:verify_asan_link_order=0",
+          "UBSAN_OPTIONS=log_path=" + install.dir.path() + "/ubsan", "TERM=xterm",
+          "LD_PRELOAD=" + test::FaketimeLibrary(), "FAKETIME=" + c.faketime},
+         install.data, caller.slave, true, errors, static_cast<int>(test::kNobodyUid)});
+    caller.CloseSlave();
+    std::string got;
+    if (c.named.empty()) {
+      EXPECT_TRUE(test::ReadUntil(caller.master, got, HasPrompt, kTimeout)) << got;
+      caller.CloseMaster();
+      EXPECT_EQ(door.Wait(kTimeout), 0);
+    } else {
+      EXPECT_EQ(door.WaitDraining(kTimeout, caller.master, got), 1);
+      EXPECT_EQ(got, kNotice);
+      // Standard error, when the error file could not take the entry.
+      const std::string said = test::ReadBytes(errors) + install.Data("LETRTIDE.ERR");
+      EXPECT_NE(said.find("Lettertide ERROR 70 on "), std::string::npos) << said;
+      EXPECT_NE(said.find("Node 1: the door runs as the user " + user + ", who may not write "),
+                std::string::npos)
+          << said;
+      for (const std::string& name : c.named) EXPECT_NE(said.find(name), std::string::npos) << name << "\n" << said;
+      EXPECT_NE(said.find("chown -R " + user + " " + install.data), std::string::npos) << said;
+    }
+    chmod(install.data.c_str(), 0755);
     EXPECT_TRUE(install.Clean());
   }
 }

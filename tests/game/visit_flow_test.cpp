@@ -824,6 +824,8 @@ TEST(VisitFlow, AFailureReportNamesTheRoutineThatFailed) {
     std::function<void(Visit&)> arrange;
     std::function<void(Visit&)> act;
     const char* routine;
+    // The plain-words line that follows: the file and what is wrong.
+    const char* words;
   };
   const auto fail_player_file = [](std::string_view operation, const std::string& path) {
     if (operation == "open" && path.find("LETRTIDE.DAT") != std::string::npos) {
@@ -838,13 +840,25 @@ TEST(VisitFlow, AFailureReportNamesTheRoutineThatFailed) {
                   v.d.TimeDelay(0.05, 0);
                   v.g.FindPlayer();
                 },
-                "FindPlayer"},
+                "FindPlayer",
+                "Node unknown: LETRTIDE.DAT: read-only: the door runs as the user "},
            Case{"a champion file that is a directory",
                 [](Visit&) {
                   std::filesystem::remove("LETRTIDE.CHP");
                   std::filesystem::create_directory("LETRTIDE.CHP");
                 },
-                [](Visit& v) { v.g.DailyCheck(); }, "DailyCheck"},
+                [](Visit& v) { v.g.DailyCheck(); }, "DailyCheck", "Node unknown: LETRTIDE.CHP: "},
+           Case{"a champion file with a damaged date",
+                [](Visit&) {
+                  ChampionRecord champion;
+                  champion.MonthStamp = "03-1X-2026";
+                  champion.CheckDay = 14;
+                  test::WriteBytes("LETRTIDE.CHP", EncodeChampionRecord(champion));
+                },
+                [](Visit& v) { v.g.DailyCheck(); }, "DailyCheck",
+                "Node unknown: LETRTIDE.CHP: the champion file is damaged (month stamp "
+                "\"03-1X-2026\" out of range): put it back from a backup; without it the next "
+                "visit starts a new month and keeps the player file as LETRTIDE.OLD"},
            Case{"a player file gone unwritable before the save",
                 [](Visit& v) {
                   v.Arrive({Map({kToday}), 0});
@@ -854,7 +868,7 @@ TEST(VisitFlow, AFailureReportNamesTheRoutineThatFailed) {
                   v.d.TimeDelay(0.05, 0);
                   v.g.SavePlayer();
                 },
-                "SavePlayer"},
+                "SavePlayer", "Node unknown: LETRTIDE.DAT: read-only: the door runs as the user "},
        }) {
     SCOPED_TRACE(c.what);
     Visit v;
@@ -865,7 +879,11 @@ TEST(VisitFlow, AFailureReportNamesTheRoutineThatFailed) {
     platform::SetFileOperationHookForTests(nullptr);
     EXPECT_TRUE(trapped);
     const std::string err = test::ReadBytes("LETRTIDE.ERR");
-    EXPECT_TRUE(EndsWith(err, std::string("\r\nLast Precedure Was: ") + c.routine + "\r\n")) << err;
+    const std::string last = std::string("\r\nLast Precedure Was: ") + c.routine + "\r\n";
+    const std::size_t at = err.find(last);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.substr(at + last.size(), std::string(c.words).size()), c.words) << err;
+    EXPECT_TRUE(EndsWith(err, "\r\n")) << err;
   }
 }
 
