@@ -17,6 +17,13 @@ constexpr char kBar = '\xB3';  // │
 constexpr int kFrameScreen = common::screen::kNodeTableFrame;
 constexpr int kBrowseHelp = common::screen::kNodeTableHelp;
 constexpr int kPortHelp = common::screen::kNodePortHelp;  // then IRQ and directory
+constexpr std::size_t kDropDirectoryWidth = 40;  // the record's field, its final separator included
+// Over the help's last two lines when a longer drop directory is refused.
+constexpr const char* kLongDirectoryHint[2] = {
+    "At most 40 characters, the final / included. For a longer path start the",
+    "door with -D and the drop file's path (such as -D /bbs/node1/DOOR.SYS).",
+};
+constexpr std::uint8_t kHintColour = 0x0E;  // yellow on black
 
 std::string Fit(std::string_view s, std::size_t width) {
   std::string out(s.substr(0, width));
@@ -150,6 +157,13 @@ bool NodeTableEditor::Run() {
   }
 }
 
+void NodeTableEditor::ShowLongDirectoryHint() {
+  using sysopkit::kHelpBottom, sysopkit::kHelpLeft, sysopkit::kHelpRight;
+  console_.ClearArea(kHelpBottom - 1, kHelpLeft, kHelpBottom, kHelpRight);
+  console_.PrintAt(kHelpBottom - 1, kHelpLeft, kLongDirectoryHint[0], kHintColour);
+  console_.PrintAt(kHelpBottom, kHelpLeft, kLongDirectoryHint[1], kHintColour);
+}
+
 bool NodeTableEditor::EditRecord(int row, long node) {
   common::NodeRecord& record = records_[static_cast<std::size_t>(node - 1)];
   DrawRecord(row, node, kNormalLine);
@@ -158,20 +172,36 @@ bool NodeTableEditor::EditRecord(int row, long node) {
   int field = 0;
   int k = 0;
   for (;;) {
-    console_.ShowHelp(kPortHelp + field);
+    if (k != sysopkit::kResume) console_.ShowHelp(kPortHelp + field);
     std::string& value = *values[field];
     if (field == 2 && common::TrimBlanks(value).empty()) {
       value = SuggestedDropDirectory(common::TrimBlanks(bbs_type_), node);
     }
     const NodeField& f = kNodeFields[field];
     int length = 0;
-    const std::string edited = editor_.Edit(
-        Fit(value, static_cast<std::size_t>(f.width)), length, k,
-        sysopkit::FieldStyle{f.digits_only, f.upper_case, kNormalLine, sysopkit::kEditingColour, row, f.col});
+    sysopkit::FieldStyle style{f.digits_only, f.upper_case, kNormalLine, sysopkit::kEditingColour, row, f.col};
+    // The drop directory is a path of at most the record's 40 bytes: a
+    // longer one is refused, never cut.
+    if (field == 2) style.cells = f.width;
+    editor_.on_refusal = [this] { ShowLongDirectoryHint(); };
+    const std::string edited =
+        editor_.Edit(Fit(value, static_cast<std::size_t>(f.width)), length, k, style);
+    editor_.on_refusal = nullptr;
     value = edited;
-    if (field == 2) value = Fit(FinishDropDirectory(edited), 40);
+    bool refused = false;
+    if (field == 2) {
+      const std::string finished = FinishDropDirectory(edited);
+      refused = finished.size() > kDropDirectoryWidth;  // no room for the final separator
+      value = Fit(refused ? edited : finished, kDropDirectoryWidth);
+    }
     console_.PrintAt(row, kIrqColumn, Fit(record.PortIrq, 2), kNormalLine);
-    console_.PrintAt(row, kDirColumn, Fit(record.DropDirectory, 40), kNormalLine);
+    console_.PrintAt(row, kDirColumn, Fit(record.DropDirectory, kDropDirectoryWidth), kNormalLine);
+    if (refused) {
+      console_.Bell();
+      ShowLongDirectoryHint();
+      k = sysopkit::kResume;
+      continue;
+    }
 
     if (k == sysopkit::key::kEnter || k == sysopkit::key::kRight) {
       field = (field + 1) % 3;

@@ -8,7 +8,10 @@
 // move the selection (scrolling the window at its edges), Home and End jump to
 // records 1 and 250, Enter or Ins edits the selected record, Esc returns.
 // An edited record is written to the file at once, whatever becomes of the
-// form afterwards.
+// form afterwards. The drop directory holds the record's 40 bytes, its final
+// separator ("\" for a DOS path, "/" for a Linux one, appended when missing)
+// included: a longer path is refused with a bell and a hint to name the drop
+// file with the door's -D instead, never cut.
 
 #include <string>
 #include <vector>
@@ -52,6 +55,8 @@ class NodeTableEditor {
   void DrawWindow(long first);
   // Edits the record's fields; false when writing it failed.
   bool EditRecord(int row, long node);
+  // Why a drop directory was refused, over the help's last lines.
+  void ShowLongDirectoryHint();
 
   sysopkit::FullScreenConsole& console_;
   sysopkit::FieldEditor& editor_;

@@ -41,6 +41,13 @@ bool EndsInSeparator(std::string_view s) {
   return !s.empty() && (s.back() == '\\' || s.back() == '/');
 }
 
+// The separator a directory gets at its end: "\" for a DOS path (one that
+// holds a "\" or begins with a drive letter), "/" for every other.
+char SeparatorFor(std::string_view dir) {
+  const bool dos = dir.find('\\') != std::string_view::npos || (dir.size() >= 2 && dir[1] == ':');
+  return dos ? '\\' : '/';
+}
+
 // A whole field that is a number: the digits alone, as typed (no name that
 // merely begins with a digit, such as "1st BBS").
 bool WholeNumber(std::string_view s, long& value) {
@@ -84,7 +91,9 @@ bool IsDoor32DropFile(std::string_view drop_file) {
 
 bool SuggestAnsiBulletin(common::SetupFields& fields) {
   const std::string& plain = fields[6];
-  const std::size_t dot = plain.find('.');
+  // The file name's dot: a directory of a Linux path may hold dots of its own.
+  const std::size_t slash = plain.find_last_of("/\\");
+  const std::size_t dot = plain.find('.', slash == std::string::npos ? 0 : slash + 1);
   if (dot == std::string::npos || plain.size() <= 3) return false;
   if (!common::TrimBlanks(fields[7]).empty()) return false;
   fields[7] = plain.substr(0, dot + 1);
@@ -95,7 +104,7 @@ std::string NodeTableDirectory(std::string_view field) {
   std::string dir = common::TrimBlanks(field);
   const std::size_t at = dir.find("DOORINFO.DAT");
   if (at != std::string::npos) dir.erase(at);
-  if (!dir.empty() && !EndsInSeparator(dir)) dir += '\\';
+  if (!dir.empty() && !EndsInSeparator(dir)) dir += SeparatorFor(dir);
   return dir;
 }
 
@@ -108,7 +117,7 @@ std::string SuggestedDropDirectory(std::string_view bbs_type, long node) {
 
 std::string FinishDropDirectory(std::string_view typed) {
   std::string dir = common::TrimBlanks(common::UpperCase(typed));
-  if (!dir.empty() && !EndsInSeparator(dir)) dir += '\\';
+  if (!dir.empty() && !EndsInSeparator(dir)) dir += SeparatorFor(dir);
   return dir;
 }
 

@@ -29,13 +29,15 @@ bool IsDorinfoDropFile(std::string_view drop_file);
 bool IsDoor32DropFile(std::string_view drop_file);
 
 // Field 8 empty (after trimming) and field 7 longer than 3 characters with a
-// ".": field 8 becomes field 7 up to and including its first ".". Returns true
-// when field 8 was set.
+// "." in its file name (after its last "\" or "/"): field 8 becomes field 7 up
+// to and including the file name's first ".". Returns true when field 8 was
+// set.
 bool SuggestAnsiBulletin(common::SetupFields& fields);
 
 // Field 11 as it is looked up and stored: trimmed, cut before a
-// "DOORINFO.DAT" it names, and ending in "\" unless it is empty. A final "/"
-// counts as the separator too (Linux paths).
+// "DOORINFO.DAT" it names, and ending in a separator unless it is empty: "\"
+// (or "/") as typed, else "\" for a DOS path (one holding a "\" or a drive
+// letter) and "/" for a Linux path.
 std::string NodeTableDirectory(std::string_view field);
 
 // The drop directory the setup program offers for a node whose directory is
@@ -44,7 +46,7 @@ std::string NodeTableDirectory(std::string_view field);
 std::string SuggestedDropDirectory(std::string_view bbs_type, long node);
 
 // A node's drop directory after editing: upper-cased, trimmed, and ending in
-// "\" (or "/") unless it is empty.
+// a separator unless it is empty, as NodeTableDirectory has it.
 std::string FinishDropDirectory(std::string_view typed);
 
 }  // namespace lt::setup

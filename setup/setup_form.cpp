@@ -27,11 +27,11 @@ std::string Fit(std::string_view s, int width) {
 }
 
 // Field 11 as this program writes it may be one character longer than the
-// field: a directory typed to all 40 cells gets its final "\" appended. That
-// separator is kept when the file is read again; cut off, the door would put
-// "DOORINFO.DAT" straight after the directory's last letter.
+// field holds: a directory typed to its end gets its final separator
+// appended. That separator is kept when the file is read again; cut off, the
+// door would put "DOORINFO.DAT" straight after the directory's last letter.
 std::size_t KeptPastWidth(int n, const std::string& value) {
-  const std::size_t width = static_cast<std::size_t>(Field(n).width);
+  const std::size_t width = static_cast<std::size_t>(Field(n).Holds());
   if (n != 11 || value.size() <= width) return 0;
   const bool own_separator = (value[width] == '\\' || value[width] == '/') &&
                              common::TrimBlanks(value.substr(width + 1)).empty();
@@ -68,7 +68,7 @@ void SetupForm::Start() {
     fields_ = common::ReadSetupFields(lines);
     for (int n = 1; n <= kFieldCount; ++n) {
       std::string& f = fields_[static_cast<std::size_t>(n - 1)];
-      f = f.substr(0, static_cast<std::size_t>(Field(n).width) + KeptPastWidth(n, f));
+      f = f.substr(0, static_cast<std::size_t>(Field(n).Holds()) + KeptPastWidth(n, f));
     }
   } else {
     console_.PrintAt(20, 16, " Configuration File Not Found, Editing New File ", 0x4F);
@@ -81,7 +81,7 @@ void SetupForm::Start() {
 
 void SetupForm::PrintField(int n) {
   const FormField& f = Field(n);
-  console_.PrintAt(f.row, kFieldColumn, Fit(fields_[static_cast<std::size_t>(n - 1)], f.width),
+  console_.PrintAt(f.row, kFieldColumn, sysopkit::ShownInCells(fields_[static_cast<std::size_t>(n - 1)], f.width),
                    f.normal);
 }
 
@@ -93,9 +93,13 @@ void SetupForm::Run() {
     console_.ShowHelp(f.help);
     std::string& value = fields_[static_cast<std::size_t>(n - 1)];
     int length = 0;
-    const std::string edited = editor_.Edit(
-        Fit(value, f.width), length, k,
-        sysopkit::FieldStyle{f.digits_only, f.upper_case, f.normal, sysopkit::kEditingColour, f.row, kFieldColumn});
+    sysopkit::FieldStyle style{f.digits_only, f.upper_case, f.normal, sysopkit::kEditingColour, f.row, kFieldColumn};
+    if (f.holds > 0) style.cells = f.width;
+    // After the suggestion from the plain bulletin the ANSI bulletin's name
+    // is typed on after its dot.
+    style.start_at_end = n == 8 && ansi_suggested_ && k != sysopkit::kResume;
+    ansi_suggested_ = ansi_suggested_ && n != 8;
+    const std::string edited = editor_.Edit(Fit(value, f.Holds()), length, k, style);
     value = edited.substr(0, static_cast<std::size_t>(length));
 
     if (k != sysopkit::key::kEnter && k != sysopkit::key::kEsc && k != sysopkit::key::kUp && k != sysopkit::key::kDown) {
@@ -135,7 +139,10 @@ bool SetupForm::AfterEdit(int n, int k) {
       }
       return true;
     case 7:
-      if (SuggestAnsiBulletin(fields_)) PrintField(8);
+      if (SuggestAnsiBulletin(fields_)) {
+        ansi_suggested_ = true;
+        PrintField(8);
+      }
       return true;
     case 11:
       return LookUpNodeTable(k);
@@ -196,8 +203,14 @@ bool SetupForm::LookUpNodeTable(int k) {
   }
 
   NodeTableEditor table(console_, editor_, path, fields_[4]);
-  if (!table.Run()) ShowBadDirectory();
-  return false;
+  if (!table.Run()) {
+    ShowBadDirectory();
+    return false;
+  }
+  // The table was shown once: the key that opened it moves on as on any
+  // field (Esc stays), so a second Enter goes to field 12 and never opens
+  // node 1 for editing unasked.
+  return k != sysopkit::key::kEsc;
 }
 
 }  // namespace lt::setup

@@ -7,8 +7,13 @@
 // Decisions of this program:
 // - A line of LETRTIDE.CFG is read up to its 80th character and each field
 //   then holds at most its own width (what the form shows is what is kept
-//   and written back). The one exception is the final "\" of a node-table
-//   directory that fills field 11's 40 cells: the form appends it itself.
+//   and written back): a path what a line holds, more than its 40 cells.
+//   The one exception is the final separator of a node-table directory that
+//   fills field 11: the form appends it itself.
+// - After the node table was shown (field 11), the key that opened it moves
+//   to the next field as on any other field; Esc stays on field 11.
+// - After the ANSI bulletin was suggested, its field is first edited from
+//   the end of the suggestion, so that typing the extension completes it.
 // - A field edited again after a key the form does not act on (F1, a
 //   character typed into the last cell, Left in the first cell) resumes where
 //   its editing ended.
@@ -57,6 +62,7 @@ class SetupForm {
   sysopkit::FullScreenConsole& console_;
   sysopkit::FieldEditor editor_;
   common::SetupFields fields_{};
+  bool ansi_suggested_ = false;  // field 8 was just suggested from field 7
 };
 
 }  // namespace lt::setup

@@ -19,6 +19,8 @@ bool DigitKey(int k) {
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+constexpr char kMoreMark = '\xAF';  // »
+
 }  // namespace
 
 int LengthToLastNonBlank(const std::string& text) {
@@ -26,51 +28,87 @@ int LengthToLastNonBlank(const std::string& text) {
   return last == std::string::npos ? 0 : static_cast<int>(last + 1);
 }
 
+std::string ShownInCells(std::string_view text, int cells) {
+  const std::size_t n = static_cast<std::size_t>(std::max(cells, 0));
+  std::string shown(text.substr(0, n));
+  shown.resize(n, ' ');
+  if (n > 0 && text.size() > n && text.find_first_not_of(' ', n) != std::string_view::npos)
+    shown.back() = kMoreMark;
+  return shown;
+}
+
 std::string FieldEditor::Edit(std::string text, int& length, int& key, const FieldStyle& style) {
   platform::TextScreen& screen = console_.screen();
   const int row = style.row;
   const int col = std::clamp(style.col, 1, platform::TextScreen::kCols);
+  const int room = platform::TextScreen::kCols - col + 1;
+  const bool bounded = style.cells > 0;
   // The field never reaches past the screen's last column.
-  const int width = std::min(static_cast<int>(text.size()), platform::TextScreen::kCols - col + 1);
-  text.resize(static_cast<std::size_t>(std::max(width, 0)));
+  if (!bounded) text.resize(static_cast<std::size_t>(std::min(static_cast<int>(text.size()), room)));
+  const int capacity = static_cast<int>(text.size());
+  const int cells = bounded ? std::min(style.cells, room) : capacity;
   if (style.upper_case) text = common::UpperCase(text);
 
   const platform::CursorShape start_shape = screen.Shape();
   const bool start_visible = screen.CursorVisible();
-  if (width <= 0) {
+  if (capacity <= 0 || cells <= 0) {
     key = console_.ReadKey();
     length = 0;
     return text;
   }
 
-  const int last = width - 1;
-  int pos = key == kResume ? std::clamp(last_col_ - col, 0, last) : 0;
+  // The cursor's place in the text: 0 .. last, and for a bounded field also
+  // `capacity`, after the last character.
+  const int last = capacity - 1;
+  const int end_of_cursor = bounded ? capacity : last;
+  const auto end_of_text = [&] { return std::min(LengthToLastNonBlank(text), end_of_cursor); };
+  int pos = key == kResume ? std::clamp(last_col_ - col, 0, end_of_cursor)
+                           : (style.start_at_end ? end_of_text() : 0);
   bool insert = start_shape.Height() >= 4;
   const std::string original = text;
-  const platform::Cell blank{' ', style.editing};
+  int offset = 0;  // the text's first character shown in the field's first cell
 
-  screen.PutText(row, col, text, style.editing);
+  const auto draw = [&] {
+    if (pos < offset) offset = pos;
+    if (pos > offset + cells - 1) offset = pos - cells + 1;
+    std::string shown = text.substr(std::min(static_cast<std::size_t>(offset), text.size()),
+                                    static_cast<std::size_t>(cells));
+    shown.resize(static_cast<std::size_t>(cells), ' ');
+    screen.PutText(row, col, shown, style.editing);
+    screen.MoveCursor(row, col + pos - offset);
+  };
+  const auto refuse = [&] {
+    console_.Bell();
+    if (on_refusal) on_refusal();
+  };
+  const auto delete_at = [&](int at) {
+    if (at > last) return;
+    text.erase(static_cast<std::size_t>(at), 1);
+    text.push_back(' ');
+  };
+
   screen.SetShape(insert ? kInsertCursor : kOverwriteCursor);
   screen.ShowCursor(true);
 
-  auto read_back = [&] {
-    std::string now(static_cast<std::size_t>(width), ' ');
-    for (int i = 0; i < width; ++i)
-      now[static_cast<std::size_t>(i)] = static_cast<char>(screen.At(row, col + i).ch);
-    return now;
-  };
-
   int ending = 0;
   for (;;) {
-    screen.MoveCursor(row, col + pos);
+    draw();
     const int k = console_.ReadKey();
     if (k >= 32) {
       if (style.digits_only && !DigitKey(k)) continue;
       char c = static_cast<char>(k);
       if (style.upper_case) c = Upper(c);
-      if (insert) screen.ShiftRight(row, col + pos, col + last, blank);
-      screen.Put(row, col + pos, platform::Cell{static_cast<std::uint8_t>(c), style.editing});
-      if (pos == last) {
+      if (bounded && (pos == capacity || (insert && text.back() != ' '))) {
+        refuse();
+        continue;
+      }
+      if (insert) {
+        text.insert(static_cast<std::size_t>(pos), 1, c);
+        text.pop_back();  // the last cell drops off (a blank, in a bounded field)
+      } else {
+        text[static_cast<std::size_t>(pos)] = c;
+      }
+      if (!bounded && pos == last) {
         ending = k;
         break;
       }
@@ -84,10 +122,10 @@ std::string FieldEditor::Edit(std::string text, int& length, int& key, const Fie
           break;
         }
         --pos;
-        screen.ShiftLeft(row, col + pos, col + last, blank);
+        delete_at(pos);
         continue;
       case key::kDel:
-        screen.ShiftLeft(row, col + pos, col + last, blank);
+        delete_at(pos);
         continue;
       case key::kLeft:
         if (pos == 0) {
@@ -97,7 +135,7 @@ std::string FieldEditor::Edit(std::string text, int& length, int& key, const Fie
         --pos;
         continue;
       case key::kRight:
-        if (pos == last) {
+        if (pos == end_of_cursor) {
           ending = k;
           break;
         }
@@ -106,21 +144,19 @@ std::string FieldEditor::Edit(std::string text, int& length, int& key, const Fie
       case key::kHome:
         pos = 0;
         continue;
-      case key::kEnd: {
-        const int filled = LengthToLastNonBlank(read_back());
-        pos = std::min(filled, last);
+      case key::kEnd:
+        pos = end_of_text();
         continue;
-      }
       case key::kIns:
         insert = !insert;
         screen.SetShape(insert ? kInsertCursor : kOverwriteCursor);
         continue;
       case key::kAltC:
-        screen.PutText(row, col, std::string(static_cast<std::size_t>(width), ' '), style.editing);
+        text.assign(static_cast<std::size_t>(capacity), ' ');
         pos = 0;
         continue;
       case key::kAltR:
-        screen.PutText(row, col, original, style.editing);
+        text = original;
         continue;
       default:
         ending = k;  // any other control character or extended key
@@ -129,11 +165,10 @@ std::string FieldEditor::Edit(std::string text, int& length, int& key, const Fie
     break;
   }
 
-  text = read_back();
   length = LengthToLastNonBlank(text);
   key = ending;
   last_col_ = col + pos;
-  screen.PutText(row, col, text, style.normal);
+  screen.PutText(row, col, bounded ? ShownInCells(text, cells) : text, style.normal);
   screen.SetShape(start_shape);
   screen.ShowCursor(start_visible);
   return text;

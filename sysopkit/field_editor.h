@@ -35,10 +35,23 @@
 //
 // The key variable is also read on entry: 1 resumes at the column where the
 // previous editing ended (held inside the field); 2, or any other value,
-// starts in the first cell.
+// starts in the first cell (or after the text, with `start_at_end`).
+//
+// A bounded field (FieldStyle::cells above 0: the paths of the form and of
+// the node table) holds as many characters as the text it is given is long,
+// shown in `cells` cells that scroll with the cursor. Typing never ends its
+// editing and never changes a character it does not type over: a character
+// past the end, or one inserted into a full text (which would push the last
+// character off), is refused with a bell, and the editor's on_refusal runs
+// (to show why). The cursor may stand after the last character (the text
+// scrolls one cell further there); Right there ends with -77, End goes after
+// the last non-blank character. Shown in the normal colour, a text longer
+// than its cells ends in "»" in the last cell.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "sysopkit/full_screen_console.h"
 
@@ -54,6 +67,11 @@ struct FieldStyle {
   std::uint8_t editing = kEditingColour;
   int row = 1;
   int col = 1;
+  // A bounded field shown in this many cells (0: a field of the text's
+  // length, as above).
+  int cells = 0;
+  // The cursor starts after the text's last non-blank character.
+  bool start_at_end = false;
 };
 
 inline constexpr int kResume = 1;  // key variable on entry: resume the previous field
@@ -67,13 +85,21 @@ class FieldEditor {
   // that ended editing.
   std::string Edit(std::string text, int& length, int& key, const FieldStyle& style);
 
-  // The column where the last editing ended.
+  // The column where the last editing ended (for a bounded field: the
+  // given column plus the cursor's place in the text).
   int LastColumn() const { return last_col_; }
+
+  // Runs after a key of a bounded field was refused (and the bell rung).
+  std::function<void()> on_refusal;
 
  private:
   FullScreenConsole& console_;
   int last_col_ = 0;
 };
+
+// The `cells` cells a text is shown in, in the normal colour: its beginning,
+// and "»" (CP437 175) in the last cell when non-blank text lies beyond it.
+std::string ShownInCells(std::string_view text, int cells);
 
 // The length of a text up to its last non-blank character.
 int LengthToLastNonBlank(const std::string& text);

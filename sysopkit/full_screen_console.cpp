@@ -73,6 +73,8 @@ int FullScreenConsole::ReadKey() {
   }
 }
 
+void FullScreenConsole::Bell() { machine_.screen.Write("\a"); }
+
 void FullScreenConsole::PauseTicks(int ticks) {
   machine_.waiter.Sleep(static_cast<double>(ticks) / kTicksPerSecond);
 }

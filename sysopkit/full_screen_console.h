@@ -62,6 +62,8 @@ class FullScreenConsole {
   // Waits for one key (never spinning) and returns its number (keys.h).
   // A termination signal ends the program.
   int ReadKey();
+  // Rings the terminal's bell once.
+  void Bell();
   // Waits `ticks` clock ticks; keys typed meanwhile stay unread.
   void PauseTicks(int ticks);
 

@@ -177,8 +177,8 @@ TEST_F(SetupE2e, NewWildcatConfigurationWithNodeSevenAndItsTable) {
   setup.Keys(Times(6, kDown) + kEnter);         // node 7: port
   setup.Keys(kEnter + kEnter);                  // interrupt, then the suggested directory
   setup.Keys(kEsc);                             // done with node 7
-  setup.Keys(kEsc);                             // back to the form, on field 11
-  setup.Keys(kDown + "3" + kEnter + "20");
+  setup.Keys(kEsc);                             // back to the form, on to field 12
+  setup.Keys("3" + kEnter + "20");
   setup.Keys(kEsc);
   setup.Send("Y");
   EXPECT_EQ(setup.Exit(), 0);
@@ -187,6 +187,27 @@ TEST_F(SetupE2e, NewWildcatConfigurationWithNodeSevenAndItsTable) {
   EXPECT_EQ(ReadBytes("nodes/DOORINFO.DAT"), Fixture("DOORINFO_NODE7.DAT"));
   // The last screen stays in view after the program has ended.
   EXPECT_NE(setup.output().find("Lettertide setup is done"), std::string::npos);
+}
+
+// A Linux bulletin path longer than the field's 40 cells is typed whole (the
+// field scrolls) and saved whole; the ANSI bulletin suggested from it takes
+// the extension typed after it, as the README says.
+TEST_F(SetupE2e, ALongBulletinPathIsSavedWholeAndTheSuggestionTakesItsExtension) {
+  const std::string plain = "/srv/bbs/doors/lettertide/bulletins/of-the-months/ltbull.txt";
+  ASSERT_EQ(plain.size(), 60u);
+  SetupOnPty setup(dir.path());
+  ASSERT_TRUE(setup.started());
+  ASSERT_TRUE(setup.Settle());
+  setup.Keys(Times(6, kDown) + plain + kEnter);
+  setup.Keys("ans" + kEnter);
+  setup.Keys(kEsc);
+  setup.Send("y");
+  EXPECT_EQ(setup.Exit(), 0);
+  const std::string config = ReadBytes("LETRTIDE.CFG");
+  EXPECT_NE(config.find("\r\n/SRV/BBS/DOORS/LETTERTIDE/BULLETINS/OF-THE-MONTHS/LTBULL.TXT\r\n"
+                        "/SRV/BBS/DOORS/LETTERTIDE/BULLETINS/OF-THE-MONTHS/LTBULL.ANS\r\n"),
+            std::string::npos)
+      << config;
 }
 
 TEST_F(SetupE2e, AnsweringNoKeepsTheOldFileButNotTheNodeEdits) {
@@ -199,8 +220,8 @@ TEST_F(SetupE2e, AnsweringNoKeepsTheOldFileButNotTheNodeEdits) {
   setup.Keys(Times(10, kDown) + kEnter);
   setup.Keys(kDown + kDown + kEnter + kEnter + kEnter + "c:\\door\\n3");
   setup.Keys(kEsc);
-  setup.Keys(kEsc);
-  setup.Keys(kEsc);  // field 11 left with Esc: the save question
+  setup.Keys(kEsc);  // the table closed: on to field 12
+  setup.Keys(kEsc);  // the save question
   setup.Send("n");
   EXPECT_EQ(setup.Exit(), 0);
 

@@ -131,6 +131,27 @@ TEST_F(Editor, EditedFieldsAreStoredUpperCasedWithAFinalBackslash) {
   EXPECT_EQ(rig.Text(8, kDirColumn, 40), std::string(40, '.'));  // the screen was put back
 }
 
+// The record holds 40 bytes: the 41st character typed is refused with a
+// bell and the hint to use -D; so is a full 40 without its final separator,
+// which would need a 41st. The field stays open: with a shorter path the
+// record is written, its "/" appended.
+TEST_F(Editor, ADropDirectoryLongerThanTheRecordIsRefusedWithTheHintToUseD) {
+  CreateNodeTable("DOORINFO.DAT");
+  const std::string forty = "/BBS/" + std::string(35, 'X');
+  rig.keyboard.Press({kEnter, kEnter, kEnter});
+  rig.keyboard.Type(forty + "Y");
+  std::string hint;
+  rig.keyboard.before_key = [&] {
+    if (rig.screen.BellCount() > 0 && hint.empty()) hint = rig.Text(21, 4, 74) + rig.Text(22, 4, 74);
+  };
+  rig.keyboard.Press({kEnter, test::keys::kBackspace, kEnter, kEsc, kEsc});
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(rig.screen.BellCount(), 2u);
+  EXPECT_NE(hint.find("-D"), std::string::npos) << hint;
+  const common::NodeRecord r = common::ReadNodeRecord("DOORINFO.DAT", 1);
+  EXPECT_EQ(r.DropDirectory, forty.substr(0, 39) + "/");
+}
+
 TEST_F(Editor, ATableOfTheWrongLengthIsEditedAndFilledUp) {
   test::WriteBytes("DOORINFO.DAT", common::NewNodeTable().substr(0, 100));
   rig.keyboard.Press({kDown, kDown, kDown, kDown, kEnter});

@@ -90,7 +90,13 @@ TEST(AnsiBulletin, SuggestedFromThePlainOneUpToItsFirstDot) {
   EXPECT_FALSE(SuggestAnsiBulletin(f));
   EXPECT_EQ(f[7], "KEEP.ANS");
 
-  for (const std::string plain : {"A.B", "NODOT", ""}) {
+  // A Linux path: the file name's dot, not a directory's.
+  f[6] = "/SRV/BBS-3.22/LTBULL.TXT";
+  f[7] = "";
+  EXPECT_TRUE(SuggestAnsiBulletin(f));
+  EXPECT_EQ(f[7], "/SRV/BBS-3.22/LTBULL.");
+
+  for (const std::string plain : {"A.B", "NODOT", "", "/SRV/BBS.D/LTBULL"}) {
     f[6] = plain;
     f[7] = "  ";
     EXPECT_FALSE(SuggestAnsiBulletin(f)) << plain;
@@ -98,7 +104,7 @@ TEST(AnsiBulletin, SuggestedFromThePlainOneUpToItsFirstDot) {
   }
 }
 
-TEST(NodeTableDirectory, TrimmedCutBeforeTheTableNameAndEndingInBackslash) {
+TEST(NodeTableDirectory, TrimmedCutBeforeTheTableNameAndEndingInItsSeparator) {
   const std::pair<std::string, std::string> rows[] = {
       {"C:\\BBS\\DOORINFO.DAT", "C:\\BBS\\"},
       {"DOORINFO.DAT", ""},
@@ -107,6 +113,10 @@ TEST(NodeTableDirectory, TrimmedCutBeforeTheTableNameAndEndingInBackslash) {
       {" C:\\BBS ", "C:\\BBS\\"},
       {"C:\\BBS\\", "C:\\BBS\\"},
       {"/SRV/BBS/", "/SRV/BBS/"},
+      // A Linux path ends in "/", a DOS path in "\".
+      {"/SRV/BBS", "/SRV/BBS/"},
+      {"NODES", "NODES/"},
+      {"C:BBS", "C:BBS\\"},
   };
   for (const auto& [typed, want] : rows) EXPECT_EQ(NodeTableDirectory(typed), want) << typed;
 }
@@ -120,6 +130,7 @@ TEST(DropDirectory, SuggestionsAndFinishing) {
   EXPECT_EQ(FinishDropDirectory("  c:\\bbs\\node3  "), "C:\\BBS\\NODE3\\");
   EXPECT_EQ(FinishDropDirectory("C:\\BBS\\"), "C:\\BBS\\");
   EXPECT_EQ(FinishDropDirectory("    "), "");
+  EXPECT_EQ(FinishDropDirectory("/bbs/node3"), "/BBS/NODE3/");
 }
 
 }  // namespace

@@ -127,26 +127,29 @@ TEST(SetupSave, ConfigurationsComeOutInTheCurrentLayout) {
             Crlf({std::string(40, 'N'), "", "", "NOLOG", "", "", "", "", "", "", "", "", ""}));
 }
 
-// A node-table directory typed to the field's full 40 characters gets its
-// "\" appended, 41 in all; opening and saving the file again keeps the "\"
-// (without it the door would look for "...DIRDOORINFO.DAT"). Only that one
-// character is kept beyond the width: other long lines are still cut.
-TEST(SetupSave, AFullWidthNodeTableDirectoryKeepsItsFinalBackslash) {
-  const std::string name(40, 'D');
+// A node-table directory typed to the most field 11 holds (79 characters,
+// more than its 40 cells show) gets its "/" appended, 80 in all, a whole
+// line; a character typed past the end is refused with a bell. Opening and
+// saving the file again keeps the "/" (without it the door would look for
+// "...DIRDOORINFO.DAT"). Only that one character is kept beyond the field:
+// other long lines are still cut.
+TEST(SetupSave, AFullNodeTableDirectoryKeepsItsFinalSeparator) {
+  const std::string name(static_cast<std::size_t>(kPathHolds - 1), 'D');
   std::string written;
   {
     test::ScopedTempDir dir;
     std::filesystem::create_directory(name);
     FormRun run;
     run.Downs(10);
-    run.rig.keyboard.Type(name);  // the last cell ends the editing: the field again
+    run.rig.keyboard.Type(name + "Z");
     run.rig.keyboard.Press({kEnter, "y", kEsc, kEsc, "y"});
     EXPECT_EQ(run.Run(), Ended::kProgramEnd);
+    EXPECT_EQ(run.rig.screen.BellCount(), 1u);
     EXPECT_EQ(test::ReadBytes(name + "/DOORINFO.DAT"), common::NewNodeTable());
     written = test::ReadBytes("LETRTIDE.CFG");
   }
   const std::string want =
-      Crlf({"", "", "", "NOLOG", "", "", "", "", "", "", name + "\\", "", ""});
+      Crlf({"", "", "", "NOLOG", "", "", "", "", "", "", name + "/", "", ""});
   EXPECT_EQ(written, want);
   EXPECT_EQ(SavedAsIs(written), want);
   EXPECT_EQ(SavedAsIs(Crlf({"", "", "", "LOG", "", "", "", "", "", "", name + "XY", "", ""})),
@@ -218,6 +221,18 @@ TEST(SetupForm, PlainBulletinSuggestsTheAnsiName) {
   EXPECT_EQ(run.Run(), Ended::kOutOfKeys);
   EXPECT_EQ(run.Shown(7), "C:\\BBS\\LT.TXT");
   EXPECT_EQ(run.Shown(8), "C:\\BBS\\LT.");
+
+  // The suggestion is typed on after its dot; then the field is edited as
+  // any other, from its first cell.
+  FormRun linux_path;
+  linux_path.Downs(6);
+  linux_path.rig.keyboard.Type("/bbs/doors/lettertide/ltbull.txt");
+  linux_path.rig.keyboard.Press(kEnter);
+  linux_path.rig.keyboard.Type("ans");
+  linux_path.rig.keyboard.Press({kEnter, kUp});
+  linux_path.rig.keyboard.Type("X");
+  EXPECT_EQ(linux_path.Run(), Ended::kOutOfKeys);
+  EXPECT_EQ(linux_path.Shown(8), "XBBS/DOORS/LETTERTIDE/LTBULL.ANS");
 }
 
 // ---- field 11 and the node table
@@ -272,6 +287,18 @@ TEST_F(NodeLookUp, AnExistingTableOpensOnEnterOnly) {
   EXPECT_EQ(run.Run(), Ended::kOutOfKeys);
   EXPECT_EQ(run.form.fields()[11], "9");
   EXPECT_EQ(run.rig.Text(7, 12, 3), "002");  // the editor's list
+}
+
+// Shown once, the table is left with Esc, and the form goes on to field 12:
+// the sysop's next Enter and keys never land in node 1's record.
+TEST_F(NodeLookUp, AfterTheTableTheFormMovesOnAndNodeOneStaysAsItWas) {
+  test::WriteBytes("DOORINFO.DAT", common::NewNodeTable());
+  run.rig.keyboard.Press({kEnter, kEsc, "3", kEnter, "1"});
+  EXPECT_EQ(run.Run(), Ended::kOutOfKeys);
+  EXPECT_EQ(run.form.fields()[11], "3");
+  EXPECT_EQ(run.Shown(13), "1");
+  EXPECT_EQ(run.form.fields()[10], "");
+  EXPECT_EQ(test::ReadBytes("DOORINFO.DAT"), common::NewNodeTable());
 }
 
 TEST_F(NodeLookUp, ATableThatCannotBeCreatedIsReportedLikeABadDirectory) {

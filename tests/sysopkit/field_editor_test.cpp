@@ -233,5 +233,57 @@ TEST(FieldEditor, NeverWritesPastTheFieldOrTheScreen) {
   EXPECT_EQ(key, 'Q');
 }
 
+// A bounded field (a path): a text of 8 shown in 4 cells.
+struct BoundedCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> keys;
+  bool start_at_end;
+  std::string want_text;
+  int want_key;
+  unsigned want_bells;
+  std::string shown_editing;  // the 4 cells as the last key was awaited
+};
+
+TEST(FieldEditor, ABoundedFieldScrollsAndRefusesWhatWouldNotFit) {
+  const BoundedCase cases[] = {
+      // Typing runs on past the cells; the last character is never typed
+      // over: the ninth is refused, the cursor after the text.
+      {"TypingScrolls", "        ", {"a", "b", "c", "d", "e", "f", "g", "h", "i", kEnter}, false,
+       "abcdefgh", 13, 1, "fgh "},
+      {"InsertIntoAFullTextIsRefused", "abcdefgh", {kIns, "X", kRight, kEnter}, false, "abcdefgh",
+       13, 1, "abcd"},
+      {"InsertWithRoomPushesBlanksOff", "abcdef  ", {kIns, "X", kEnter}, false, "Xabcdef ", 13, 0,
+       "Xabc"},
+      {"EndAndRightEnd", "abcdefgh", {kEnd, kRight}, false, "abcdefgh", -77, 0, "fgh "},
+      {"HomeScrollsBack", "abcdefgh", {kEnd, kHome, "Z", kEnter}, false, "Zbcdefgh", 13, 0, "Zbcd"},
+      {"BackspaceAtTheEnd", "abcdefgh", {kEnd, kBackspace, kEnter}, false, "abcdefg ", 13, 0, "fg  "},
+      {"StartsAtTheEnd", "abc.    ", {"A", "N", "S", kEnter}, true, "abc.ANS ", 13, 0, "ANS "},
+  };
+  for (const BoundedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::SetupRig rig;
+    for (const auto& k : c.keys) rig.keyboard.Press(k);
+    std::string shown;
+    rig.keyboard.before_key = [&] { shown = rig.Text(kRow, kCol, 4); };
+    FieldEditor editor(rig.console);
+    int refusals = 0;
+    editor.on_refusal = [&] { ++refusals; };
+    FieldStyle style{false, false, 0x0F, kEditingColour, kRow, kCol};
+    style.cells = 4;
+    style.start_at_end = c.start_at_end;
+    int length = 0, key = 0;
+    rig.screen.PutText(kRow, kCol + 4, "!", 0x07);
+    EXPECT_EQ(editor.Edit(c.text, length, key, style), c.want_text);
+    EXPECT_EQ(key, c.want_key);
+    EXPECT_EQ(rig.screen.BellCount(), c.want_bells);
+    EXPECT_EQ(refusals, static_cast<int>(c.want_bells));
+    EXPECT_EQ(shown, c.shown_editing);
+    // Never past its cells; in the normal colour the text's beginning, "»"
+    // marking more.
+    EXPECT_EQ(rig.Text(kRow, kCol, 5), c.want_text.substr(0, 3) + "\xAF!");
+  }
+}
+
 }  // namespace
 }  // namespace lt::sysopkit
