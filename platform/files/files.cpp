@@ -173,15 +173,13 @@ void Operation(std::string_view what, const std::string& path) {
 
 void FileOperationHookPoint(std::string_view operation, const std::string& path) { Operation(operation, path); }
 
-File File::Open(std::string_view path, OpenMode mode, Share share) {
-  CheckName(path);
-  const std::string resolved = ResolvePath(path);
-  if (resolved.back() == '/') Fail(error_code::kBadFileName, resolved, "no file name");
+namespace {
 
-  // Write modes open read/write so that either kind of lock can be taken.
-  // kCreate does not truncate on open: the file is emptied only once the lock
-  // is ours, so a node that cannot have the lock never destroys the data
-  // another node is using.
+// Write modes open read/write so that either kind of lock can be taken.
+// kCreate does not truncate on open: the file is emptied only once the lock
+// is ours, so a node that cannot have the lock never destroys the data
+// another node is using.
+int OpenFlags(OpenMode mode, Share share) {
   int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   switch (mode) {
     case OpenMode::kRead:
@@ -198,6 +196,82 @@ File File::Open(std::string_view path, OpenMode mode, Share share) {
       flags |= O_RDWR | O_CREAT | O_EXCL;
       break;
   }
+  return flags;
+}
+
+// The descriptor of one open and the lock it is to get.
+struct OpenedFile {
+  int fd;
+  short lock_type;
+};
+
+OpenedFile OpenDescriptor(const std::string& resolved, int flags, OpenMode mode, Share share) {
+  Operation("open", resolved);
+  OpenedFile opened{OpenRetrying(resolved, flags),
+                    static_cast<short>(share == Share::kRead ? F_RDLCK : F_WRLCK)};
+  if (opened.fd < 0 && mode == OpenMode::kRead && share == Share::kWrite &&
+      (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    // A file we may only read: a read lock keeps every writer out, which is
+    // all the exclusive open of a reader is for.
+    opened.fd = OpenRetrying(resolved, (flags & ~O_RDWR) | O_RDONLY);
+    opened.lock_type = F_RDLCK;
+  }
+  if (opened.fd < 0) FailPathErrno(errno, resolved);
+  return opened;
+}
+
+// No directory; opened without blocking (a FIFO in the place of a data file
+// must not hang the door), from here on I/O blocks normally.
+struct stat CheckOpened(int fd, const std::string& resolved) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) FailErrno(errno, resolved);
+  if (S_ISDIR(st.st_mode)) FailErrno(EISDIR, resolved);
+  const int fl = ::fcntl(fd, F_GETFL);
+  if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return st;
+}
+
+// Takes the lock on the whole file, however long it grows; another node's
+// lock fails as a LockConflict. False when the file lost its name before the
+// lock was ours (`st` is then read again).
+bool LockWhileNamed(int fd, short lock_type, const std::string& resolved, struct stat& st) {
+  if (g_before_lock_hook != nullptr) g_before_lock_hook(resolved);
+  struct flock lock {};
+  lock.l_type = lock_type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;
+  lock.l_pid = 0;  // required by open-file-description locks
+  int rc;
+  do {
+    rc = ::fcntl(fd, F_OFD_SETLK, &lock);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    if (errno == EAGAIN || errno == EACCES) FailLocked(resolved);
+    FailErrno(errno, resolved);
+  }
+  struct stat named {};
+  const bool stale =
+      ::fstat(fd, &st) == 0 && (st.st_nlink == 0 || ::stat(resolved.c_str(), &named) != 0 ||
+                                named.st_dev != st.st_dev || named.st_ino != st.st_ino);
+  return !stale;
+}
+
+void Empty(int fd, const std::string& resolved) {
+  int rc;
+  do {
+    rc = ::ftruncate(fd, 0);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) FailErrno(errno, resolved);
+}
+
+}  // namespace
+
+File File::Open(std::string_view path, OpenMode mode, Share share) {
+  CheckName(path);
+  const std::string resolved = ResolvePath(path);
+  if (resolved.back() == '/') Fail(error_code::kBadFileName, resolved, "no file name");
+  const int flags = OpenFlags(mode, share);
 
   // A node may delete or replace the file between our open and our lock (a
   // roll-over deleting the player file): the lock would then be held on a
@@ -205,59 +279,14 @@ File File::Open(std::string_view path, OpenMode mode, Share share) {
   // made again.
   constexpr int kReopens = 8;
   for (int attempt = 0;; ++attempt) {
-    Operation("open", resolved);
-    int fd = OpenRetrying(resolved, flags);
-    short lock_type = share == Share::kRead ? F_RDLCK : F_WRLCK;
-    if (fd < 0 && mode == OpenMode::kRead && share == Share::kWrite &&
-        (errno == EACCES || errno == EPERM || errno == EROFS)) {
-      // A file we may only read: a read lock keeps every writer out, which is
-      // all the exclusive open of a reader is for.
-      fd = OpenRetrying(resolved, (flags & ~O_RDWR) | O_RDONLY);
-      lock_type = F_RDLCK;
+    const OpenedFile opened = OpenDescriptor(resolved, flags, mode, share);
+    FdGuard guard(opened.fd);
+    struct stat st = CheckOpened(opened.fd, resolved);
+    if (share != Share::kNone && !LockWhileNamed(opened.fd, opened.lock_type, resolved, st) &&
+        attempt < kReopens) {
+      continue;  // the guard closes this one
     }
-    if (fd < 0) FailPathErrno(errno, resolved);
-    FdGuard guard(fd);
-
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) FailErrno(errno, resolved);
-    if (S_ISDIR(st.st_mode)) FailErrno(EISDIR, resolved);
-    // Opened without blocking (a FIFO in the place of a data file must not hang
-    // the door); from here on I/O blocks normally.
-    const int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-
-    if (share != Share::kNone) {
-      if (g_before_lock_hook != nullptr) g_before_lock_hook(resolved);
-      struct flock lock {};
-      lock.l_type = lock_type;
-      lock.l_whence = SEEK_SET;
-      lock.l_start = 0;
-      lock.l_len = 0;  // the whole file, however long it grows
-      lock.l_pid = 0;  // required by open-file-description locks
-      int rc;
-      do {
-        rc = ::fcntl(fd, F_OFD_SETLK, &lock);
-      } while (rc != 0 && errno == EINTR);
-      if (rc != 0) {
-        if (errno == EAGAIN || errno == EACCES) {
-          FailLocked(resolved);
-        }
-        FailErrno(errno, resolved);
-      }
-      struct stat named {};
-      const bool stale =
-          ::fstat(fd, &st) == 0 && (st.st_nlink == 0 || ::stat(resolved.c_str(), &named) != 0 ||
-                                    named.st_dev != st.st_dev || named.st_ino != st.st_ino);
-      if (stale && attempt < kReopens) continue;  // the guard closes this one
-    }
-
-    if (mode == OpenMode::kCreate && S_ISREG(st.st_mode)) {
-      int rc;
-      do {
-        rc = ::ftruncate(fd, 0);
-      } while (rc != 0 && errno == EINTR);
-      if (rc != 0) FailErrno(errno, resolved);
-    }
+    if (mode == OpenMode::kCreate && S_ISREG(st.st_mode)) Empty(opened.fd, resolved);
 
     File file;
     file.fd_ = guard.release();

@@ -85,27 +85,38 @@ void AnsiConsole::Sequence(std::uint8_t ch) {
     return;
   }
   if (state_ == State::kEscape) {
-    if (ch == '[') {
-      StartSequence();
-    } else if (ch < 0x20) {
-      state_ = State::kGround;  // a lone ESC: dropped, the control acts
-      Plain(ch);
-    } else {
-      state_ = State::kGround;  // a two-byte escape we do not know: dropped
-    }
+    AfterEscape(ch);
     return;
   }
   ++length_;
   if (state_ == State::kCsiString) {
-    if (ch == '"') {
-      state_ = State::kCsi;
-    } else if (length_ > kMaxSequence) {
-      state_ = State::kGround;  // an unclosed quote must not swallow the rest of the text
-    }
+    InQuotes(ch);
     return;
   }
   if (length_ > kMaxSequence) intermediate_ = true;  // runaway: read to its end, then drop it
-  // Inside ESC [.
+  InCsi(ch);
+}
+
+void AnsiConsole::AfterEscape(std::uint8_t ch) {
+  if (ch == '[') {
+    StartSequence();
+  } else if (ch < 0x20) {
+    state_ = State::kGround;  // a lone ESC: dropped, the control acts
+    Plain(ch);
+  } else {
+    state_ = State::kGround;  // a two-byte escape we do not know: dropped
+  }
+}
+
+void AnsiConsole::InQuotes(std::uint8_t ch) {
+  if (ch == '"') {
+    state_ = State::kCsi;
+  } else if (length_ > kMaxSequence) {
+    state_ = State::kGround;  // an unclosed quote must not swallow the rest of the text
+  }
+}
+
+void AnsiConsole::InCsi(std::uint8_t ch) {
   if (ch < 0x20) {
     state_ = State::kGround;
     Plain(ch);

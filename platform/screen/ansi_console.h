@@ -93,6 +93,10 @@ class AnsiConsole {
 
   void Plain(std::uint8_t ch);
   void Sequence(std::uint8_t ch);
+  // The parts of a sequence: the byte after ESC, a quoted string, ESC [ ...
+  void AfterEscape(std::uint8_t ch);
+  void InQuotes(std::uint8_t ch);
+  void InCsi(std::uint8_t ch);
   void Dispatch(std::uint8_t final_byte);
   void StartSequence();
 

@@ -134,6 +134,11 @@ struct TerminalConsole::Impl {
   unsigned bells_rung = 0;
   std::deque<std::string> pending;
 
+  bool OpenStreams(int in_fd, int out_fd);
+  void CloseStreams();
+  bool StartCurses(const char* term);
+  void SetUpColours();
+  void FindCursorStyle();
   void Close();
   void CheckSize();
   void DrawRow(const TextScreen& model, int row, int cols);
@@ -288,40 +293,42 @@ bool TerminalConsole::Impl::HungUp() const {
   return rc > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-std::unique_ptr<TerminalConsole> TerminalConsole::Open(int in_fd, int out_fd) {
-  if (g_active != nullptr) return nullptr;
-  if (::isatty(in_fd) != 1 || ::isatty(out_fd) != 1) return nullptr;
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') return nullptr;
+// The door's own descriptors for the terminal (its streams for curses) and
+// the always-readable eventfd; false, with nothing left open, when one is
+// refused.
+bool TerminalConsole::Impl::OpenStreams(int given_in, int given_out) {
+  in_fd = ::fcntl(given_in, F_DUPFD_CLOEXEC, 3);
+  out_fd = ::fcntl(given_out, F_DUPFD_CLOEXEC, 3);
+  if (in_fd >= 0) in = ::fdopen(in_fd, "r");
+  if (out_fd >= 0) out = ::fdopen(out_fd, "w");
+  ready_fd = ::eventfd(1, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (in != nullptr && out != nullptr && ready_fd >= 0) return true;
+  CloseStreams();
+  return false;
+}
 
-  auto impl = std::make_unique<Impl>();
-  impl->utf8 = PrepareLocale();
-  impl->in_fd = ::fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
-  impl->out_fd = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
-  if (impl->in_fd >= 0) impl->in = ::fdopen(impl->in_fd, "r");
-  if (impl->out_fd >= 0) impl->out = ::fdopen(impl->out_fd, "w");
-  impl->ready_fd = ::eventfd(1, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (impl->in == nullptr || impl->out == nullptr || impl->ready_fd < 0) {
-    if (impl->in != nullptr)
-      std::fclose(impl->in);
-    else if (impl->in_fd >= 0)
-      ::close(impl->in_fd);
-    if (impl->out != nullptr)
-      std::fclose(impl->out);
-    else if (impl->out_fd >= 0)
-      ::close(impl->out_fd);
-    if (impl->ready_fd >= 0) ::close(impl->ready_fd);
-    return nullptr;
+void TerminalConsole::Impl::CloseStreams() {
+  if (in != nullptr) {
+    std::fclose(in);
+  } else if (in_fd >= 0) {
+    ::close(in_fd);
   }
-  impl->screen = newterm(term, impl->out, impl->in);
-  if (impl->screen == nullptr) {
-    std::fclose(impl->in);
-    std::fclose(impl->out);
-    ::close(impl->ready_fd);
-    return nullptr;
+  if (out != nullptr) {
+    std::fclose(out);
+  } else if (out_fd >= 0) {
+    ::close(out_fd);
   }
-  set_term(impl->screen);
-  impl->open = true;
+  if (ready_fd >= 0) ::close(ready_fd);
+  in = out = nullptr;
+  in_fd = out_fd = ready_fd = -1;
+}
+
+// Curses on the streams, keys raw and unechoed, reads never waiting.
+bool TerminalConsole::Impl::StartCurses(const char* term) {
+  screen = newterm(term, out, in);
+  if (screen == nullptr) return false;
+  set_term(screen);
+  open = true;
   raw();
   noecho();
   nonl();
@@ -331,50 +338,80 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(int in_fd, int out_fd) {
   nodelay(stdscr, TRUE);
   leaveok(stdscr, FALSE);
   set_escdelay(100);
+  return true;
+}
 
+// Sixteen or eight colours when the terminal has pairs enough for every
+// foreground on every background; a pair for each.
+void TerminalConsole::Impl::SetUpColours() {
   if (has_colors() && start_color() == OK) {
     if (COLORS >= 16 && COLOR_PAIRS >= 128) {
-      impl->colours = ColourMode::kSixteen;
+      colours = ColourMode::kSixteen;
     } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-      impl->colours = ColourMode::kEight;
+      colours = ColourMode::kEight;
     }
   }
-  if (impl->colours != ColourMode::kNone) {
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    const int fgs = impl->colours == ColourMode::kSixteen ? 16 : 8;
-    for (int bg = 0; bg < 8; ++bg) {
-      for (int fg = 0; fg < fgs; ++fg) {
-        const short pair = PairNumber(impl->colours, fg, bg);
-        if (pair == 0) continue;
-        const short fore = static_cast<short>(kCursesColour[fg & 7] + (fg >= 8 ? 8 : 0));
-        init_pair(pair, fore, kCursesColour[static_cast<std::size_t>(bg)]);
-      }
+  if (colours == ColourMode::kNone) return;
+  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  const int fgs = colours == ColourMode::kSixteen ? 16 : 8;
+  for (int bg = 0; bg < 8; ++bg) {
+    for (int fg = 0; fg < fgs; ++fg) {
+      const short pair = PairNumber(colours, fg, bg);
+      if (pair == 0) continue;
+      const short fore = static_cast<short>(kCursesColour[fg & 7] + (fg >= 8 ? 8 : 0));
+      init_pair(pair, fore, kCursesColour[static_cast<std::size_t>(bg)]);
     }
   }
+}
 
+// The terminal's cursor-shape capabilities (terminfo Ss and Se), when it has them.
+void TerminalConsole::Impl::FindCursorStyle() {
   char ss[] = "Ss";
   char se[] = "Se";
   const char* style = tigetstr(ss);
-  if (style != nullptr && style != reinterpret_cast<char*>(-1)) {
-    impl->set_cursor_style = style;
-    const char* reset = tigetstr(se);
-    if (reset != nullptr && reset != reinterpret_cast<char*>(-1)) impl->reset_cursor_style = reset;
+  if (style == nullptr || style == reinterpret_cast<char*>(-1)) return;
+  set_cursor_style = style;
+  const char* reset = tigetstr(se);
+  if (reset != nullptr && reset != reinterpret_cast<char*>(-1)) reset_cursor_style = reset;
+}
+
+namespace {
+
+// Puts the terminal back also when the program leaves without unwinding.
+void InstallEndHooks() {
+  static bool hooks_installed = false;
+  if (hooks_installed) return;
+  hooks_installed = true;
+  std::atexit([] {
+    if (g_active != nullptr) g_active->Close();
+  });
+  g_previous_terminate = std::set_terminate([] {
+    if (g_active != nullptr) g_active->Close();
+    if (g_previous_terminate != nullptr) g_previous_terminate();
+    std::abort();
+  });
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalConsole> TerminalConsole::Open(int in_fd, int out_fd) {
+  if (g_active != nullptr) return nullptr;
+  if (::isatty(in_fd) != 1 || ::isatty(out_fd) != 1) return nullptr;
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return nullptr;
+
+  auto impl = std::make_unique<Impl>();
+  impl->utf8 = PrepareLocale();
+  if (!impl->OpenStreams(in_fd, out_fd)) return nullptr;
+  if (!impl->StartCurses(term)) {
+    impl->CloseStreams();
+    return nullptr;
   }
+  impl->SetUpColours();
+  impl->FindCursorStyle();
 
   g_active = impl.get();
-  // Put the terminal back also when the program leaves without unwinding.
-  static bool hooks_installed = false;
-  if (!hooks_installed) {
-    hooks_installed = true;
-    std::atexit([] {
-      if (g_active != nullptr) g_active->Close();
-    });
-    g_previous_terminate = std::set_terminate([] {
-      if (g_active != nullptr) g_active->Close();
-      if (g_previous_terminate != nullptr) g_previous_terminate();
-      std::abort();
-    });
-  }
+  InstallEndHooks();
   return std::unique_ptr<TerminalConsole>(new TerminalConsole(std::move(impl)));
 }
 
