@@ -93,28 +93,21 @@ void DoorKit::DisplayAnsAsc() {
 
   for (int k = 0; k < kParts; ++k) {
     const std::string_view piece(text.data() + static_cast<std::size_t>(k) * part, part);
-    console.Write(piece);
-    status_rows.Repair();
     // With a caller on line the local key is read and dropped: only the
     // caller stops the picture. In local mode the sysop does.
     InText = machine.keyboard.ReadKey();
     if (LocalMode == 0) {
       CheckCarrier();
       InText = SerialPort();
-      machine.line.Send(piece);
     }
-    if (IsStop(InText)) {
-      return;
-    }
+    Write(ScreenWrite().Picture(console, piece));
+    status_rows.Repair();
+    if (IsStop(InText)) return;
   }
   if (rest > 0) {
     const std::string_view piece(text.data() + part * kParts, rest);
-    console.Write(piece);
+    Write(ScreenWrite().Picture(console, piece).CheckingCarrier());
     status_rows.Repair();
-    if (LocalMode == 0) {
-      CheckCarrier();
-      machine.line.Send(piece);
-    }
   }
 
   TimeDelay(kPauseSeconds, -1);

@@ -70,6 +70,7 @@
 #include "doorkit/exit_reason.h"
 #include "doorkit/game_hooks.h"
 #include "doorkit/program_end.h"
+#include "doorkit/screen_write.h"
 #include "platform/files/lock_wait.h"
 #include "platform/machine.h"
 
@@ -238,6 +239,10 @@ class DoorKit {
   std::string FailureWhat;
 
   // ================================================================ output
+  // The one routine that changes what the caller sees (screen_write.h): the
+  // steps of `change` on the local screen, then, with a caller on line, the
+  // caller's bytes for them as one send.
+  void Write(const ScreenWrite& change);
   // Colours, cursor to (row, col) when row > 0, `text` on both screens;
   // newline 1 ends the line. OutText is left alone.
   void PrintAt(std::string_view text, int row, int col, int fg, int bg, int newline);

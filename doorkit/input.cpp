@@ -61,10 +61,6 @@ std::string_view LocalKeyToken(char code) {
   }
 }
 
-std::string CursorTo(int row, int col) {
-  return std::string(1, kEsc) + "[" + std::to_string(row) + ";" + std::to_string(col) + "H";
-}
-
 }  // namespace
 
 bool DoorKit::SysopKey(char code, bool with_toggle) {
@@ -261,7 +257,6 @@ void DoorKit::WaitForInput(double now, double idle) {
 }
 
 bool DoorKit::EditLine(InputField& f, const std::string& key) {
-  platform::TextScreen& screen = machine.screen;
   if (key.size() > 1) {  // a caller's cursor token: at once, no filter, no echo
     InText = key;
     return true;
@@ -276,8 +271,7 @@ bool DoorKit::EditLine(InputField& f, const std::string& key) {
     f.typed.pop_back();
     --f.count;
     --f.col;
-    screen.Write(LocalBackspace);
-    if (LocalMode == 0) machine.line.Send(RemoteBackspace);
+    Write(ScreenWrite().RubOut(LocalBackspace, RemoteBackspace));
     return false;
   }
 
@@ -306,14 +300,17 @@ bool DoorKit::EditLine(InputField& f, const std::string& key) {
   if (f.count >= f.max_len) return false;  // the field is full
 
   f.typed += c;
-  if (f.row >= 1) screen.MoveCursor(f.row, f.col);
-  screen.ShowCursor(true);
-  screen.Write(key);
-  if (LocalMode == 0) {
-    CheckCarrier();
-    const bool placed = (f.echo == 1 || f.reposition) && f.row >= 1;
-    machine.line.Send(placed ? CursorTo(f.row, f.col) + key : key);
+  // The caller's cursor is placed for an echo at a place, or after a wiped
+  // default; else it stands after the last character already.
+  ScreenWrite echo;
+  if (f.row >= 1) {
+    const bool placed = f.echo == 1 || f.reposition;
+    echo.MoveTo(f.row, f.col, true,
+                placed ? ScreenWrite::CallerCursor::kMove : ScreenWrite::CallerCursor::kAlreadyThere);
+  } else {
+    echo.ShowCursor(true);
   }
+  Write(echo.Text(key).CheckingCarrier());
   f.reposition = false;
   ++f.count;
   ++f.col;

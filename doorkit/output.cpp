@@ -42,8 +42,18 @@ constexpr double kScrollBoxStep = 0.01;
 
 std::string Sequence(const char* body) { return std::string(1, kEsc) + body; }
 
-std::string CursorTo(int row, int col) {
-  return std::string(1, kEsc) + "[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+// The colours a monochrome caller's screen shows for a PC colour pair.
+void FitMonochrome(int& fg, int& bg) {
+  if (fg >= 0) {
+    if (fg == 0) {
+      if (bg != 7) fg = 7;  // 0 on 7 stays: reverse video
+    } else if (fg <= 7) {
+      fg = 7;
+    } else if (fg >= 9 && fg <= 15) {
+      fg = 15;
+    }
+  }
+  if (bg >= 0 && bg <= 6) bg = 0;
 }
 
 // What a monochrome adapter shows for a PC foreground.
@@ -54,75 +64,56 @@ int MonoForeground(int fg) {
   return 15;
 }
 
+// A monochrome local adapter: the local colours once more, reduced. Only
+// colours that were really set are reduced; a clear request keeps its
+// meaning whatever the background.
+void ReduceLocalColours(ScreenWrite& change, int fg, int bg) {
+  if (fg >= 0 && fg <= 15) {
+    int local_fg = fg;
+    int local_bg = bg;
+    if (local_bg > 0 && local_bg <= 7) {
+      local_fg = 0;  // reverse video
+      local_bg = 7;
+    }
+    change.Foreground(MonoForeground(local_fg));
+    if (local_bg >= 0 && local_bg <= 7) change.Background(local_bg == 7 ? 7 : 0);
+  } else if (bg >= 0 && bg <= 7) {
+    change.Background(bg == 7 ? 7 : 0);
+  }
+}
+
 }  // namespace
 
 void DoorKit::ChangeColor(int fg, int bg) {
   LastProcedure = "ChangeColor";
-  platform::TextScreen& screen = machine.screen;
-
   // A monochrome caller gets the colours its screen can show.
-  if (DisplayMode == 2) {
-    if (fg >= 0) {
-      if (fg == 0) {
-        if (bg != 7) fg = 7;  // 0 on 7 stays: reverse video
-      } else if (fg <= 7) {
-        fg = 7;
-      } else if (fg >= 9 && fg <= 15) {
-        fg = 15;
-      }
-    }
-    if (bg >= 0 && bg <= 6) bg = 0;
-  }
+  if (DisplayMode == 2) FitMonochrome(fg, bg);
+  // A normal-intensity foreground (or a clear) resets the caller's
+  // background: send the current one again after it.
+  if (fg >= 0 && !(fg >= 8 && fg <= 15) && bg < 0 && CurrentBackground != 0) bg = CurrentBackground;
 
-  std::string f;
+  const bool sets_fg = fg >= 0 && fg <= 15;
+  const bool sets_bg = bg >= 0 && bg <= 7;
+  ScreenWrite change;
+  std::string f = fg == 16 ? kClearScreen : "";
   std::string b;
-  if (fg >= 0) {
-    if (fg <= 15) {
-      screen.SetForeground(fg);
-      CurrentForeground = fg;
-      f = Sequence(kForeground[fg]);
-    } else if (fg == 16) {
-      f = kClearScreen;
-    }
-    // A normal-intensity foreground resets the caller's background: send the
-    // current one again after it.
-    if (!(fg >= 8 && fg <= 15) && bg < 0 && CurrentBackground != 0) bg = CurrentBackground;
+  if (sets_fg) {
+    change.Foreground(fg);
+    CurrentForeground = fg;
+    f = Sequence(kForeground[fg]);
   }
-  if (bg >= 0 && bg <= 7) {
-    screen.SetBackground(bg);
+  if (sets_bg) {
+    change.Background(bg);
     CurrentBackground = bg;
     b = Sequence(kBackground[bg]);
   }
-
-  // A monochrome local adapter: the local colours once more, reduced. Only
-  // colours that were really set are reduced; a clear request keeps its
-  // meaning whatever the background.
-  if (LocalDisplay != 1) {
-    if (fg >= 0 && fg <= 15) {
-      int local_fg = fg;
-      int local_bg = bg;
-      if (local_bg > 0 && local_bg <= 7) {
-        local_fg = 0;  // reverse video
-        local_bg = 7;
-      }
-      screen.SetForeground(MonoForeground(local_fg));
-      if (local_bg >= 0 && local_bg <= 7) screen.SetBackground(local_bg == 7 ? 7 : 0);
-    } else if (bg >= 0 && bg <= 7) {
-      screen.SetBackground(bg == 7 ? 7 : 0);
-    }
-  }
-
-  std::string s;
+  if (LocalDisplay != 1) ReduceLocalColours(change, fg, bg);
   if (fg == 16) {
-    s = b + f;  // background first: the caller's screen clears in it
-    screen.ClearWindow();
+    change.ClearWindow().Caller(b + f);  // background first: the caller's screen clears in it
   } else {
-    s = f + b;
+    change.Caller(f + b);
   }
-  if (LocalMode == 0) {
-    CheckCarrier();
-    machine.line.Send(s);
-  }
+  Write(change.CheckingCarrier());
 }
 
 void DoorKit::PrintAt(int row, int col, int fg, int bg, int newline) {
@@ -133,7 +124,6 @@ void DoorKit::PrintAt(int row, int col, int fg, int bg, int newline) {
 void DoorKit::PrintHere(int fg, int bg) { PrintAt(-1, -1, fg, bg, 0); }
 
 void DoorKit::PrintAt(std::string_view given, int row, int col, int fg, int bg, int newline) {
-  platform::TextScreen& screen = machine.screen;
   std::string text(given);
 
   ChangeColor(fg, bg);
@@ -142,29 +132,19 @@ void DoorKit::PrintAt(std::string_view given, int row, int col, int fg, int bg, 
   // With a caller on line a lone bell is neither shown nor sent.
   if (text == "\a" && LocalMode == 0) text.clear();
 
-  std::string r;
-  if (row > 0) r = CursorTo(row, col);
+  ScreenWrite change;
+  if (row > 0) change.MoveTo(row, col);
   if (text.size() >= 2 && text[0] == kEsc && text[1] == 'J') {
     // Cursor-forward code: ESC "J" count. The caller's cursor moves on, the
     // local screen gets that many blanks.
-    const std::string rest = text.substr(2);
-    r += std::string(1, kEsc) + "[" + rest + "C";
-    const long n = common::RoundNumber(common::NumericValue(rest), 0, kMaxForwardCount);
-    text.assign(static_cast<std::size_t>(n), ' ');
+    const std::string_view count = std::string_view(text).substr(2);
+    const long n = common::RoundNumber(common::NumericValue(count), 0, kMaxForwardCount);
+    change.Forward(count, static_cast<int>(n));
   } else {
-    r += text;
+    change.Text(text);
   }
-  if (newline == 1) r += "\r\n";
-
-  // The local write always comes before the send.
-  if (row > 0) {
-    screen.MoveCursor(row, col);
-    screen.ShowCursor(false);
-  }
-  screen.Write(text);
-  if (newline == 1) screen.NewLine();
-
-  if (LocalMode == 0) machine.line.Send(r);
+  if (newline == 1) change.NewLine();
+  Write(change);
 }
 
 void DoorKit::PrintHere(std::string_view text, int fg, int bg) { PrintAt(text, -1, -1, fg, bg, 0); }
@@ -189,19 +169,11 @@ void DoorKit::Attribute(int row, int col, int& fg, int& bg, int& attr, int& ch) 
 
 void DoorKit::ClearLine(int first, int col, int last) {
   LastProcedure = "ClearLine";
-  platform::TextScreen& screen = machine.screen;
   // The blanks reach from the column to the end of the row and never beyond.
   const int count = 81 - std::clamp(col, 1, 81);
   OutText.clear();  // whatever it held is lost, also when no row is cleared
-  const std::string blanks(static_cast<std::size_t>(count), ' ');
   for (int row = first; row <= last; ++row) {
-    if (LocalMode == 0) {
-      CheckCarrier();
-      machine.line.Send(CursorTo(row, col) + std::string(1, kEsc) + "[K");
-    }
-    screen.MoveCursor(row, col);
-    screen.ShowCursor(false);
-    screen.Write(blanks);
+    Write(ScreenWrite().MoveTo(row, col).ClearToEnd(count).CheckingCarrier());
   }
 }
 

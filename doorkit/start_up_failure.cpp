@@ -94,7 +94,7 @@ void TellCaller(DoorKit& door) {
       door.Line.PortOpen = -1;
     }
     door.machine.line.SetCarrierMode(1);
-    door.machine.line.Send(CallerNotice(door));
+    door.Write(ScreenWrite().Caller(CallerNotice(door)).ToLineAlways());
     door.machine.line.Push();
   } catch (const platform::BasicError&) {
     // No line to tell the caller on: the error file has it.

@@ -38,10 +38,6 @@ constexpr double kBurstWait = 0.1;
 constexpr std::size_t kMaxAnswer = 4096;
 constexpr std::size_t kRipVersionLength = 6;
 
-std::string CursorTo(int row, int col) {
-  return "\x1B[" + std::to_string(row) + ";" + std::to_string(col) + "H";
-}
-
 }  // namespace
 
 void DoorKit::DetectTerminal() {
@@ -50,7 +46,7 @@ void DoorKit::DetectTerminal() {
   const bool probe = CharsetWord == Charset::kDetect;
   std::string query = std::string(kRipQuery) + kPositionRequest;
   if (probe) query += std::string(kUtf8Probe) + kPositionRequest;
-  line.Send(query);
+  Write(ScreenWrite().Caller(query));
 
   const std::size_t reports_wanted = probe ? 2 : 1;
   const double start = Now();
@@ -86,7 +82,8 @@ void DoorKit::DetectTerminal() {
     DisplayMode = 1;  // it answered an ANSI request: it shows ANSI
     if (probe) {
       const CursorReport& at = answer.reports[0];
-      line.Send(CursorTo(at.row, at.col) + "  " + CursorTo(at.row, at.col));
+      // The probe's characters stand on the caller's screen alone.
+      Write(ScreenWrite().Caller(CursorTo(at.row, at.col) + "  " + CursorTo(at.row, at.col)));
     }
   }
   Utf8Terminal = CharsetWord == Charset::kUtf8 || (probe && ReportsShowUtf8(answer));

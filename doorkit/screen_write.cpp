@@ -1,0 +1,123 @@
+// The steps of a screen write, and DoorKit::Write, the one routine that
+// changes what the caller sees.
+
+#include "doorkit/screen_write.h"
+
+#include "doorkit/door_kit.h"
+
+namespace lt::doorkit {
+
+std::string CursorTo(int row, int col) {
+  return "\x1B[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
+
+ScreenWrite& ScreenWrite::MoveTo(int row, int col, bool show_cursor, CallerCursor caller) {
+  local_.emplace_back([row, col, show_cursor](platform::TextScreen& s) {
+    s.MoveCursor(row, col);
+    s.ShowCursor(show_cursor);
+  });
+  if (caller == CallerCursor::kMove) bytes_ += CursorTo(row, col);
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::ShowCursor(bool show) {
+  local_.emplace_back([show](platform::TextScreen& s) { s.ShowCursor(show); });
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::Text(std::string_view text) {
+  local_.emplace_back([t = std::string(text)](platform::TextScreen& s) { s.Write(t); });
+  bytes_ += text;
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::Forward(std::string_view count, int blanks) {
+  local_.emplace_back([blanks](platform::TextScreen& s) {
+    s.Write(std::string(static_cast<std::size_t>(blanks), ' '));
+  });
+  bytes_ += "\x1B[";
+  bytes_ += count;
+  bytes_ += "C";
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::ClearToEnd(int blanks) {
+  local_.emplace_back([blanks](platform::TextScreen& s) {
+    s.Write(std::string(static_cast<std::size_t>(blanks), ' '));
+  });
+  bytes_ += "\x1B[K";
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::NewLine() {
+  local_.emplace_back([](platform::TextScreen& s) { s.NewLine(); });
+  bytes_ += "\r\n";
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::RubOut(std::string_view local, std::string_view caller) {
+  local_.emplace_back([t = std::string(local)](platform::TextScreen& s) { s.Write(t); });
+  bytes_ += caller;
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::Foreground(int fg) {
+  local_.emplace_back([fg](platform::TextScreen& s) { s.SetForeground(fg); });
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::Background(int bg) {
+  local_.emplace_back([bg](platform::TextScreen& s) { s.SetBackground(bg); });
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::Attribute(std::uint8_t attr) {
+  local_.emplace_back([attr](platform::TextScreen& s) { s.SetAttr(attr); });
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::ClearWindow() {
+  local_.emplace_back([](platform::TextScreen& s) { s.ClearWindow(); });
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::Caller(std::string_view bytes) {
+  bytes_ += bytes;
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::Picture(platform::AnsiConsole& console, std::string_view bytes) {
+  local_.emplace_back([&console, bytes](platform::TextScreen&) { console.Write(bytes); });
+  bytes_ += bytes;
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::CheckingCarrier() {
+  check_carrier_ = true;
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::SkipEmptySend() {
+  skip_empty_ = true;
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::ToLineAlways() {
+  always_ = true;
+  return *this;
+}
+
+void ScreenWrite::ApplyLocal(platform::TextScreen& screen) const {
+  for (const auto& step : local_) step(screen);
+}
+
+void DoorKit::Write(const ScreenWrite& change) {
+  // The local write always comes before the send.
+  change.ApplyLocal(machine.screen);
+  if (LocalMode != 0 && !change.to_line_always()) return;
+  if (change.checks_carrier()) CheckCarrier();
+  if (change.skips_empty_send() && change.CallerBytes().empty()) return;
+  machine.line.Send(change.CallerBytes());
+}
+
+}  // namespace lt::doorkit
