@@ -1,8 +1,9 @@
 #include "common/quote_file.h"
 
-#include <numeric>
 #include <string>
 #include <utility>
+
+#include "common/quote_shuffle.h"
 
 namespace lt::common {
 
@@ -45,20 +46,9 @@ void ShuffleQuoteFile(std::string_view qts_path, std::string_view xxx_path, std:
   // Two different positions do not exist in a list of one: nothing to do.
   if (n < 2) return;
 
-  std::vector<std::size_t> order(n);
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  for (std::size_t round = 0; round < 3 * n; ++round) {
-    // b is drawn from the n - 1 positions other than a, so it never repeats a
-    // and no draw is ever thrown away.
-    const std::size_t a = std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
-    std::size_t b = std::uniform_int_distribution<std::size_t>(0, n - 2)(rng);
-    if (b >= a) ++b;
-    std::swap(order[a], order[b]);
-  }
-
   std::string shuffled;
   shuffled.reserve(records.size());
-  for (const std::size_t e : order) {
+  for (const std::size_t e : ShuffledRecordOrder(n, rng)) {
     shuffled.append(records, e * kQuoteRecordSize, kQuoteRecordSize);
   }
   {

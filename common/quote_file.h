@@ -20,9 +20,9 @@ int CountQuoteRecords(std::string_view path, platform::Share share = platform::S
 // record at its end, is error 62; n below 1 is error 63 (bad record number).
 QuoteRecord ReadQuoteRecord(std::string_view path, int n, platform::Share share);
 
-// Puts the records of the quote file in a new random order. The list of
-// record numbers 1..n gets 3 * n exchanges of two different positions; a file
-// of fewer than two whole records is left as it is. A stale shuffle file at
+// Puts the records of the quote file in a new random order, the order of
+// ShuffledRecordOrder (quote_shuffle.h); a file of fewer than two whole
+// records is left as it is. A stale shuffle file at
 // xxx_path is deleted first; the new order is written to xxx_path, synced to
 // disk and then renamed over the quote file, so that a crash at any point
 // leaves a complete quote file in place. Only whole records are carried over.

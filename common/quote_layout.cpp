@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <set>
 
 #include "common/quote_marks.h"
 #include "common/quote_record.h"
+#include "common/random_draw.h"
+#include "platform/screen/cp437.h"
 
 namespace lt::common {
 
@@ -30,15 +33,44 @@ std::string DescribeChar(char ch) {
   return "byte " + std::to_string(code);
 }
 
-// A number from 0 to n - 1 (n >= 1), the same for a seed everywhere: the top
-// of each 32-bit draw is cut off by rejection, so every value is equally likely.
-std::uint32_t DrawBelow(std::mt19937& rng, std::uint32_t n) {
-  const std::uint32_t limit = UINT32_MAX - UINT32_MAX % n;  // a multiple of n
-  std::uint32_t value = 0;
-  do {
-    value = static_cast<std::uint32_t>(rng());
-  } while (value >= limit);
-  return value % n;
+// The character a list line's bytes hold from `at` on, for a message, and the
+// number of bytes it takes. Lists are written on today's systems, mostly in
+// UTF-8: a whole UTF-8 sequence is named as its character and code point, and
+// whether the PC character set has it at all; any other byte by its value.
+struct ListChar {
+  std::string description;
+  bool in_cp437 = true;  // the PC character set has it
+};
+
+ListChar DescribeListChar(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t size = 0;
+  char32_t cp = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    size = 2;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    size = 3;
+    cp = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    size = 4;
+    cp = lead & 0x07;
+  }
+  if (size == 0 || at + size > text.size()) return {DescribeChar(text[at])};
+  for (std::size_t i = 1; i < size; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return {DescribeChar(text[at])};
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  // Overlong forms, surrogates and code points past U+10FFFF are no characters.
+  const char32_t least = size == 2 ? 0x80 : size == 3 ? 0x800 : 0x10000;
+  if (cp < least || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+    return {DescribeChar(text[at])};
+  }
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+  return {"'" + std::string(text.substr(at, size)) + "' (" + hex + ")",
+          platform::UnicodeToCp437(cp) >= 0};
 }
 
 }  // namespace
@@ -58,10 +90,10 @@ QuoteSource ParseQuoteLine(std::string_view line) {
   }
   QuoteSource source;
   const std::string_view author = Trim(line.substr(bar + 1));
-  for (const char ch : author) {
-    const auto code = static_cast<unsigned char>(ch);
+  for (std::size_t i = 0; i < author.size(); ++i) {
+    const auto code = static_cast<unsigned char>(author[i]);
     if (code < 32 || code > 126) {
-      throw QuoteSourceError("the author holds " + DescribeChar(ch) +
+      throw QuoteSourceError("the author holds " + DescribeListChar(author, i).description +
                              "; only printable ASCII fits the record");
     }
   }
@@ -76,7 +108,9 @@ QuoteSource ParseQuoteLine(std::string_view line) {
     if (!word.empty()) source.words.push_back(std::move(word));
     word.clear();
   };
-  for (const char ch : line.substr(0, bar)) {
+  const std::string_view quotation = line.substr(0, bar);
+  for (std::size_t i = 0; i < quotation.size(); ++i) {
+    const char ch = quotation[i];
     if (ch >= 'A' && ch <= 'Z') {
       word += ch;
     } else if (ch >= 'a' && ch <= 'z') {
@@ -89,8 +123,11 @@ QuoteSource ParseQuoteLine(std::string_view line) {
       throw QuoteSourceError("the quotation holds the digit " + DescribeChar(ch) +
                              "; write numbers out in words");
     } else {
-      throw QuoteSourceError("the quotation holds " + DescribeChar(ch) +
-                             ", which is neither a letter nor punctuation the list drops");
+      const ListChar what = DescribeListChar(quotation, i);
+      throw QuoteSourceError("the quotation holds " + what.description +
+                             (what.in_cp437
+                                  ? ", which is neither a letter A-Z nor punctuation the list drops"
+                                  : ", which the PC character set does not have"));
     }
   }
   end_word();

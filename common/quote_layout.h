@@ -6,8 +6,11 @@
 // upper-cased; spaces, tabs and hyphens separate words; the punctuation
 // . , ; : ! ? ' " ( ) is dropped ("don't" becomes DONT). Digits and every
 // other character are refused: a digit cannot be typed on the board, and
-// dropping one would change what the quotation says. The author, at most 30
-// printable ASCII characters, goes into the record's text field.
+// dropping one would change what the quotation says. A refusal names the
+// character; a whole UTF-8 sequence is named as its character and code point,
+// and a character the PC character set does not have (a curly quote, a dash)
+// is said to be so. The author, at most 30 printable ASCII characters, goes
+// into the record's text field.
 //
 // Layout: the words are cut into rows without splitting a word, one block
 // cell between two words of a row; each row is centred (an odd cell to spare

@@ -14,6 +14,13 @@ bool IsLetter(char ch) { return ch >= 'A' && ch <= 'Z'; }
 // Whole per cent, rounded down; 100 for nothing out of nothing.
 int PercentOf(int part, int whole) { return whole == 0 ? 100 : part * 100 / whole; }
 
+// part / whole as a per cent with one decimal, rounded down ("27.5"); "100.0"
+// for nothing out of nothing.
+std::string TenthsPercent(long long part, long long whole) {
+  const long long tenths = whole == 0 ? 1000 : part * 1000 / whole;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
 }  // namespace
 
 QuoteMeasure MeasureQuoteGrid(std::string_view solution) {
@@ -103,8 +110,11 @@ QuoteLibraryFigures MeasureQuoteLibrary(const std::vector<QuoteRecord>& records)
   QuoteLibraryFigures figures;
   figures.records = static_cast<int>(records.size());
   std::map<std::string, int> by_author;
+  std::vector<int> letters;
   for (const QuoteRecord& record : records) {
     const QuoteMeasure measure = MeasureQuoteGrid(record.solution);
+    letters.push_back(measure.letters);
+    if (measure.letters >= kLongQuoteLetters) ++figures.long_records;
     ++figures.records_by_rows[measure.rows_used];
     figures.letters += measure.letters;
     figures.shared_letters += measure.shared_letters;
@@ -112,6 +122,12 @@ QuoteLibraryFigures MeasureQuoteLibrary(const std::vector<QuoteRecord>& records)
         figures.lowest_shared_percent, PercentOf(measure.shared_letters, measure.letters));
     const std::string author = QuoteAuthor(record);
     if (!author.empty()) ++by_author[author];
+  }
+  std::sort(letters.begin(), letters.end());
+  if (!letters.empty()) {
+    figures.median_letters = letters[(letters.size() - 1) / 2];
+    figures.shortest_letters = letters.front();
+    figures.longest_letters = letters.back();
   }
   figures.authors = static_cast<int>(by_author.size());
   for (const auto& [author, count] : by_author) {
@@ -121,6 +137,27 @@ QuoteLibraryFigures MeasureQuoteLibrary(const std::vector<QuoteRecord>& records)
     }
   }
   return figures;
+}
+
+std::vector<std::string> QuoteLetterShortfalls(const QuoteLibraryFigures& figures) {
+  std::vector<std::string> shortfalls;
+  if (figures.median_letters < kMinMedianQuoteLetters) {
+    shortfalls.push_back("median " + std::to_string(figures.median_letters) +
+                         " letters; the mark is " + std::to_string(kMinMedianQuoteLetters));
+  }
+  if (figures.shortest_letters < kMinQuoteLetters) {
+    shortfalls.push_back("shortest " + std::to_string(figures.shortest_letters) +
+                         " letters; the mark is " + std::to_string(kMinQuoteLetters));
+  }
+  if (figures.long_records * 100 < kMinLongQuotePercent * figures.records ||
+      figures.records == 0) {
+    shortfalls.push_back(std::to_string(figures.long_records) + " of " +
+                         std::to_string(figures.records) + " records (" +
+                         TenthsPercent(figures.long_records, figures.records) + " %) have " +
+                         std::to_string(kLongQuoteLetters) + " letters or more; the mark is " +
+                         std::to_string(kMinLongQuotePercent) + " %");
+  }
+  return shortfalls;
 }
 
 std::string FormatQuoteLibraryFigures(const QuoteLibraryFigures& figures) {
@@ -134,23 +171,30 @@ std::string FormatQuoteLibraryFigures(const QuoteLibraryFigures& figures) {
   }
   if (first) text += " none";
   text += "\n";
-  const int tenths = figures.letters == 0
-                         ? 1000
-                         : static_cast<int>(static_cast<long long>(figures.shared_letters) *
-                                            1000 / figures.letters);
   text += "letters in columns of two or more: " + std::to_string(figures.shared_letters) +
-          " of " + std::to_string(figures.letters) + " (" + std::to_string(tenths / 10) + "." +
-          std::to_string(tenths % 10) + " %), lowest record " +
+          " of " + std::to_string(figures.letters) + " (" +
+          TenthsPercent(figures.shared_letters, figures.letters) + " %), lowest record " +
           std::to_string(figures.lowest_shared_percent) + " %\n";
+  text += "letters per record: median " + std::to_string(figures.median_letters) + " (mark " +
+          std::to_string(kMinMedianQuoteLetters) + "), shortest " +
+          std::to_string(figures.shortest_letters) + " (mark " + std::to_string(kMinQuoteLetters) +
+          "), longest " + std::to_string(figures.longest_letters) + "\n";
+  text += "records of " + std::to_string(kLongQuoteLetters) +
+          " letters or more: " + std::to_string(figures.long_records) + " (" +
+          TenthsPercent(figures.long_records, figures.records) + " %, mark " +
+          std::to_string(kMinLongQuotePercent) + " %)\n";
   text += "authors " + std::to_string(figures.authors);
   if (figures.top_author_records > 0) {
-    const int top_tenths = static_cast<int>(static_cast<long long>(figures.top_author_records) *
-                                            1000 / figures.records);
     text += ", most records " + figures.top_author + " " +
-            std::to_string(figures.top_author_records) + " (" + std::to_string(top_tenths / 10) +
-            "." + std::to_string(top_tenths % 10) + " %)";
+            std::to_string(figures.top_author_records) + " (" +
+            TenthsPercent(figures.top_author_records, figures.records) + " %)";
   }
   text += "\n";
+  const std::vector<std::string> shortfalls = QuoteLetterShortfalls(figures);
+  if (shortfalls.empty()) {
+    text += "the letter marks of a library that fills the board are reached\n";
+  }
+  for (const std::string& shortfall : shortfalls) text += "below the letter marks: " + shortfall + "\n";
   return text;
 }
 

@@ -11,6 +11,11 @@
 // A library: no two records read the same quotation, and no author (the
 // trimmed text field; records with a blank text are not counted) holds more
 // than a tenth of the records.
+// The figures of a library's letter counts are set beside three more marks,
+// those of a library that fills the board (the shipped one reaches them; a
+// sysop's own list is only measured): no record has fewer than 40 letters,
+// the median record has at least 60, and at least a quarter of the records
+// have 70 or more.
 
 #include <map>
 #include <string>
@@ -21,9 +26,13 @@
 
 namespace lt::common {
 
+inline constexpr int kMinQuoteLetters = 40;
 inline constexpr int kMinQuoteRowsUsed = 3;
 inline constexpr int kMinSharedLetterPercent = 90;
 inline constexpr int kMaxAuthorPercent = 10;
+inline constexpr int kMinMedianQuoteLetters = 60;
+inline constexpr int kLongQuoteLetters = 70;
+inline constexpr int kMinLongQuotePercent = 25;
 
 // What a solution grid measures against the marks.
 struct QuoteMeasure {
@@ -62,6 +71,10 @@ struct QuoteLibraryFigures {
   int letters = 0;
   int shared_letters = 0;
   int lowest_shared_percent = 100;  // the record with the lowest share, rounded down
+  int median_letters = 0;    // the middle record's letters (of an even count, the lower middle)
+  int shortest_letters = 0;  // 0 for no records
+  int longest_letters = 0;
+  int long_records = 0;      // records of kLongQuoteLetters letters or more
   int authors = 0;                  // distinct non-blank authors
   std::string top_author;
   int top_author_records = 0;
@@ -69,8 +82,15 @@ struct QuoteLibraryFigures {
 
 QuoteLibraryFigures MeasureQuoteLibrary(const std::vector<QuoteRecord>& records);
 
+// The letter marks of a library that fills the board that the figures fall
+// short of, empty when they reach them: "median 52 letters; the mark is 60",
+// "shortest 18 letters; the mark is 40", "88 of 400 records (22.0 %) have 70
+// letters or more; the mark is 25 %".
+std::vector<std::string> QuoteLetterShortfalls(const QuoteLibraryFigures& figures);
+
 // The figures as printed lines ("records 454", "rows used: 3 rows 180, 4 rows
-// 274", ...), each ending in a newline.
+// 274", "letters per record: median 63 (mark 60), ...", ...), each ending in a
+// newline; a last line says whether the letter marks are reached.
 std::string FormatQuoteLibraryFigures(const QuoteLibraryFigures& figures);
 
 }  // namespace lt::common

@@ -111,6 +111,12 @@ VisitScreens PlayVisit(SocketRunOptions options, bool telnet) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
+  // A board checked earlier today: the quotations stay in the shipped order,
+  // so both visits play the same puzzle (a new board's first visit would
+  // shuffle them on its own clock).
+  char stamp[11];
+  std::strftime(stamp, sizeof stamp, "%m-01-%Y", &local);
+  dir.WriteChampion(MakeChampion(stamp, local.tm_mday));
   SocketRun run(dir, std::move(options));
   const auto keys = [&](const std::string& k, bool board = false) {
     return telnet ? Interleave(k, board) : k;

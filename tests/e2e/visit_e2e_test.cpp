@@ -53,10 +53,6 @@ std::string RightAligned(const std::string& s, std::size_t n) {
 
 TEST_F(VisitTest, FirstVisitPlaysTodayPerfectlyAndLeavesEveryRecord) {
   dir.WriteDoorSys("Kim Tallow");
-  const common::QuoteRecord puzzle = dir.Puzzle(15);
-  const int letters = LetterCellCount(puzzle);
-  const int score = 100 * letters + 1000;
-
   auto run = Start();
   ASSERT_TRUE(run->WaitForText(kTitlePrompt, 23)) << Screen(*run);
   EXPECT_EQ(run->Caller().RowText(23).substr(25, 29), "* Press Any Key to continue *");
@@ -64,6 +60,11 @@ TEST_F(VisitTest, FirstVisitPlaysTodayPerfectlyAndLeavesEveryRecord) {
   EXPECT_TRUE(run->CallerShows("Harbor Light BBS", 2)) << Screen(*run);
 
   ASSERT_TRUE(ToBoard(*run));
+  // The first visit of a new board shuffled the quotations before it drew
+  // the board: today's puzzle is the 15th record as it stands now.
+  const common::QuoteRecord puzzle = dir.Puzzle(15);
+  const int letters = LetterCellCount(puzzle);
+  const int score = 100 * letters + 1000;
   EXPECT_EQ(run->Caller().RowText(21).substr(11, 10), "KIM TALLOW");
   EXPECT_EQ(run->Caller().RowText(22).substr(15, 11), "March 15th ");
   // The cursor stands on the first letter cell of the top row, in 0 on 7.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ struct Node {
   ChampionRecord FileChampion() const { return DecodeChampionRecord(ReadBytes("LETRTIDE.CHP")); }
 };
 
+// The 222-byte records of a quote file, sorted.
+std::vector<std::string> SortedRecords(const std::string& bytes) {
+  std::vector<std::string> records;
+  for (std::size_t at = 0; at + 222 <= bytes.size(); at += 222) records.push_back(bytes.substr(at, 222));
+  std::sort(records.begin(), records.end());
+  return records;
+}
+
 TEST(ChampionRecordTest, EncodesEveryFieldAtItsOffset) {
   ChampionRecord c = Champion("03-01-1994", 15);
   c.LastChampScore = 1234 * 10000LL;
@@ -71,8 +80,16 @@ TEST(ChampionRecordTest, EncodesEveryFieldAtItsOffset) {
 TEST(DailyCheckTest, FirstRunCreatesTheChampionFileAndKeepsAnOldPlayerFileAsBackup) {
   test::ScopedTempDir dir;
   WriteBytes("LETRTIDE.DAT", PlayerFile({Player("FROM BEFORE", 10)}));
+  WriteBytes("LETRTIDE.QTS", QuoteFile());
   Node n("03-15-2026", true);
   n.g.DailyCheck();
+  // A quote file in list order is mixed before the first month is played,
+  // every record kept; a second visit the same day leaves it as it is.
+  const std::string shuffled = ReadBytes("LETRTIDE.QTS");
+  EXPECT_NE(shuffled, QuoteFile());
+  EXPECT_EQ(SortedRecords(shuffled), SortedRecords(QuoteFile()));
+  Node("03-15-2026", true).g.DailyCheck();
+  EXPECT_EQ(ReadBytes("LETRTIDE.QTS"), shuffled);
 
   ChampionRecord expected;
   expected.LastChampName = Padded("No Champ");

@@ -9,6 +9,7 @@
 
 #include <csignal>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -328,6 +329,19 @@ TEST(PlayerFileTest, ADiskFullAppendLeavesWholeRecordsAndIsReportedAsDiskFull) {
   EXPECT_EQ(after, before);
 }
 
+// 10:00:00 on 03-15-2026 and on by the real time since it was made.
+class RunningClock final : public platform::Clock {
+ public:
+  double Seconds() override {
+    return 36000.0 +
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+  std::string Date() override { return "03-15-2026"; }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
 // Eight nodes at once on one player file, each adding callers of its own and
 // saving their scores; all of them start on a first run (no champion file,
 // an old player file that the one node creating the champion file deletes).
@@ -360,7 +374,10 @@ TEST(PlayerFileTest, EightNodesAddCallersAtOnce) {
         platform::TextScreen screen;
         platform::HeadlessPresenter presenter;
         platform::PollWaiter waiter(presenter, screen, keyboard, line);  // real one-second retries
-        platform::Machine machine{screen, keyboard, line, clock, waiter};
+        // The nodes wait for each other's maintenance lock by the clock: the
+        // door's clock runs in real time (the keyboard and line need none).
+        RunningClock running;
+        platform::Machine machine{screen, keyboard, line, running, waiter};
         test::FakeGameHooks hooks;
         doorkit::DoorKit door(machine, &hooks);
         door.BaseName = "LETRTIDE";

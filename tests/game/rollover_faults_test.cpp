@@ -85,9 +85,16 @@ struct Visit {
   }
 };
 
-int CountOperations(bool multi) {
+// A new board: the shipped quote file in list order, no champion file, a
+// player file from before.
+void SetUpNewBoard() {
+  WriteBytes("LETRTIDE.DAT", PlayerFile(kFebruary));
+  WriteBytes("LETRTIDE.QTS", QuoteFile());
+}
+
+int CountOperations(bool multi, void (*set_up)() = SetUpMonthEnd) {
   test::ScopedTempDir dir;
-  SetUpMonthEnd();
+  set_up();
   g_seen = 0;
   g_target = -1;
   platform::SetFileOperationHookForTests(Fault);
@@ -180,6 +187,35 @@ TEST(RollOverFaults, NextVisitFindsAMonthWholeAndFinishesTheRollOver) {
         // at the next check's writing part.
         EXPECT_NO_THROW(platform::File::Open("LETRTIDE.TMP", platform::OpenMode::kReadWrite,
                                              platform::Share::kWrite));
+      }
+    }
+  }
+}
+
+// The first visit of a new board shuffles the quotations before it makes the
+// champion file: killed or failed anywhere, the next visit finds every
+// record, and the month it starts is a mixed one.
+TEST(RollOverFaults, FirstRunLeavesTheQuotationsWholeAndTheMonthMixed) {
+  for (const bool multi : {false, true}) {
+    const int operations = CountOperations(multi, SetUpNewBoard);
+    ASSERT_GT(operations, 5);
+    for (const bool kill : {true, false}) {
+      for (int target = 1; target <= operations; ++target) {
+        SCOPED_TRACE(std::string(multi ? "multi-node" : "single node") + (kill ? ", killed" : ", failed") +
+                     " at file operation " + std::to_string(target) + " of " + std::to_string(operations));
+        test::ScopedTempDir dir;
+        SetUpNewBoard();
+        FaultedVisit(multi, target, kill);
+        EXPECT_EQ(QuoteRecords(ReadBytes("LETRTIDE.QTS")), QuoteRecords(QuoteFile()));
+
+        Visit next(multi);
+        EXPECT_FALSE(next.t.Ends([&] { next.g.DailyCheck(); }));
+        EXPECT_EQ(next.t.waiter.sleeps + next.t.waiter.waits, 0);
+        EXPECT_TRUE(Exists("LETRTIDE.CHP"));
+        const std::string quotes = ReadBytes("LETRTIDE.QTS");
+        EXPECT_EQ(QuoteRecords(quotes), QuoteRecords(QuoteFile()));
+        EXPECT_NE(quotes, QuoteFile()) << "the first month in list order";
+        EXPECT_FALSE(Exists("LETRTIDE.XXX"));
       }
     }
   }

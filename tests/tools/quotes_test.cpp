@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -210,8 +211,17 @@ TEST_F(QuotesToolTest, RefusesWhatDoesNotFitAndNamesTheLine) {
        "the quotation needs 6 rows of 24 cells; the grid has 4"},
       {"Catch twenty 2 fish. | X", "the quotation holds the digit '2'; write numbers out in words"},
       {"Salt & pepper. | X",
-       "the quotation holds '&', which is neither a letter nor punctuation the list drops"},
-      {"Caf\xc3\xa9 au lait. | X", "the quotation holds byte 195"},
+       "the quotation holds '&', which is neither a letter A-Z nor punctuation the list drops"},
+      // UTF-8 is named as its character: one the PC has but the board does
+      // not, one the PC character set lacks; a lone high byte by its value.
+      {"Caf\xc3\xa9 au lait. | X",
+       "the quotation holds '\xc3\xa9' (U+00E9), which is neither a letter A-Z nor punctuation "
+       "the list drops"},
+      {"It\xe2\x80\x99s late. | X",
+       "the quotation holds '\xe2\x80\x99' (U+2019), which the PC character set does not have"},
+      {"Caf\x82 au lait. | X",
+       "the quotation holds byte 130, which is neither a letter A-Z nor punctuation the list drops"},
+      {"Fine words. | Ren\xc3\xa9", "the author holds '\xc3\xa9' (U+00E9); only printable ASCII fits"},
       {"No author here.", "no '|' between the quotation and its author"},
       {"Fine words. | An author whose name is far too long",
        "the author has 36 characters; the record holds 30"},
@@ -287,6 +297,33 @@ TEST_F(QuotesToolTest, TheSameSeedGivesTheSameBytes) {
   for (std::size_t at = 0; at < a.size(); at += 222) {
     EXPECT_EQ(a.substr(at + 126, 96), c.substr(at + 126, 96));
   }
+}
+
+// --shuffle ships the records in the order of a monthly roll-over: the same
+// records, laid out and scrambled as in list order, in another order.
+TEST_F(QuotesToolTest, ShuffleGivesTheRecordsInARollOverOrder) {
+  const std::string list = std::string(LT_SOURCE_DIR) + "/data/quotes/quotes.txt";
+  ASSERT_EQ(Quotes({"build", PathOf("A.QTS"), list, "--seed", "7"}).status, 0);
+  ASSERT_EQ(Quotes({"build", PathOf("B.QTS"), list, "--seed", "7", "--shuffle"}).status, 0);
+  ASSERT_EQ(Quotes({"build", PathOf("C.QTS"), list, "--shuffle", "--seed", "7"}).status, 0);
+  const std::string a = ReadBytes(PathOf("A.QTS"));
+  const std::string b = ReadBytes(PathOf("B.QTS"));
+  EXPECT_EQ(b, ReadBytes(PathOf("C.QTS")));
+  const auto records = [](const std::string& bytes) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at + 222 <= bytes.size(); at += 222) out.push_back(bytes.substr(at, 222));
+    return out;
+  };
+  std::vector<std::string> in_list = records(a);
+  std::vector<std::string> shuffled = records(b);
+  ASSERT_EQ(shuffled.size(), in_list.size());
+  // Most records move; a month's first days hold records from all over the list.
+  int moved = 0;
+  for (std::size_t i = 0; i < in_list.size(); ++i) moved += in_list[i] != shuffled[i] ? 1 : 0;
+  EXPECT_GT(moved, static_cast<int>(in_list.size()) * 9 / 10);
+  std::sort(in_list.begin(), in_list.end());
+  std::sort(shuffled.begin(), shuffled.end());
+  EXPECT_EQ(shuffled, in_list);
 }
 
 TEST_F(QuotesToolTest, CheckReportsEveryProblemWithRecordAndColumn) {
@@ -370,7 +407,13 @@ TEST_F(QuotesToolTest, FiguresMeasureTheLibraryAgainstTheMarks) {
             "records 31\n"
             "rows used: 3 rows 1, 4 rows 30\n"
             "letters in columns of two or more: 1335 of 1336 (99.9 %), lowest record 88 %\n"
-            "authors 30, most records Writer BA 2 (6.4 %)\n");
+            "letters per record: median 44 (mark 60), shortest 9 (mark 40), longest 51\n"
+            "records of 70 letters or more: 0 (0.0 %, mark 25 %)\n"
+            "authors 30, most records Writer BA 2 (6.4 %)\n"
+            "below the letter marks: median 44 letters; the mark is 60\n"
+            "below the letter marks: shortest 9 letters; the mark is 40\n"
+            "below the letter marks: 0 of 31 records (0.0 %) have 70 letters or more; the mark "
+            "is 25 %\n");
 }
 
 TEST_F(QuotesToolTest, ShowPrintsARecordReadably) {

@@ -1,11 +1,16 @@
 // quotes: builds, checks and shows quote files (LETRTIDE.QTS).
 //
-//   quotes build OUT.QTS LIST.txt --seed N   lay out and scramble a quotation list
+//   quotes build OUT.QTS LIST.txt --seed N [--shuffle]
+//                                            lay out and scramble a quotation list;
+//                                            with --shuffle the records are put in
+//                                            the order a monthly roll-over draws
+//                                            (quote_shuffle.h), else in list order
 //   quotes check FILE.QTS                    report every problem of a quote file:
 //                                            what the game relies on and the marks
 //                                            of a worthwhile library (quote_marks.h)
 //   quotes figures FILE.QTS                  print the library's figures against the
-//                                            marks (rows used, shared letters, authors)
+//                                            marks (rows used, shared letters, letters
+//                                            per record, authors)
 //   quotes show FILE.QTS N                   print record N readably
 //
 // Exit status: 0 done and clean, 1 problems found (nothing written by build),
@@ -24,6 +29,7 @@
 #include "common/quote_layout.h"
 #include "common/quote_marks.h"
 #include "common/quote_record.h"
+#include "common/quote_shuffle.h"
 #include "platform/files/basic_error.h"
 #include "platform/files/files.h"
 
@@ -38,7 +44,7 @@ constexpr int kProblems = 1;
 constexpr int kFailure = 2;
 
 int Usage() {
-  std::cerr << "usage: quotes build OUT.QTS LIST.txt --seed N\n"
+  std::cerr << "usage: quotes build OUT.QTS LIST.txt --seed N [--shuffle]\n"
                "       quotes check FILE.QTS\n"
                "       quotes figures FILE.QTS\n"
                "       quotes show FILE.QTS N\n";
@@ -79,7 +85,8 @@ std::vector<QuoteRecord> ReadAllRecords(const std::string& path) {
   return records;
 }
 
-int Build(const std::string& out_path, const std::string& list_path, std::uint32_t seed) {
+int Build(const std::string& out_path, const std::string& list_path, std::uint32_t seed,
+          bool shuffle) {
   const std::vector<std::string> lines = lt::platform::ReadLines(list_path);
   std::mt19937 rng(seed);
   std::vector<QuoteRecord> records;
@@ -127,6 +134,9 @@ int Build(const std::string& out_path, const std::string& list_path, std::uint32
               << " not written\n";
     return kProblems;
   }
+  // Drawn after every scramble, so the layout and pools are those of the
+  // list order whatever the order.
+  if (shuffle) records = lt::common::ShuffledRecords(records, rng);
   std::string bytes;
   for (const QuoteRecord& record : records) bytes += lt::common::EncodeQuoteRecord(record);
   lt::platform::WriteFileAtomic(out_path, bytes);
@@ -220,8 +230,11 @@ int Run(const std::vector<std::string>& args) {
     std::vector<std::string> paths;
     std::uint32_t seed = 0;
     bool have_seed = false;
+    bool shuffle = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
-      if (args[i] == "--seed") {
+      if (args[i] == "--shuffle") {
+        shuffle = true;
+      } else if (args[i] == "--seed") {
         if (i + 1 >= args.size() || !ParseNumber(args[i + 1], seed)) {
           std::cerr << "quotes: --seed takes a number from 0 to 4294967295\n";
           return kFailure;
@@ -233,7 +246,7 @@ int Run(const std::vector<std::string>& args) {
       }
     }
     if (paths.size() != 2 || !have_seed) return Usage();
-    return Build(paths[0], paths[1], seed);
+    return Build(paths[0], paths[1], seed, shuffle);
   }
   if (command == "check" && args.size() == 2) return Check(args[1]);
   if (command == "figures" && args.size() == 2) return Figures(args[1]);
