@@ -9,7 +9,7 @@
 #include "doorkit/start_up_failure.h"
 #include "platform/files/basic_error.h"
 #include "platform/files/files.h"
-#include "platform/files/write_access.h"
+#include "platform/system/user_name.h"
 #include "platform/system/sysop_report.h"
 
 namespace lt::doorkit {

@@ -16,6 +16,7 @@
 #include "platform/console/console_socket.h"
 #include "platform/console/console_viewer.h"
 #include "platform/system/hangup_signals.h"
+#include "platform/system/user_name.h"
 #include "platform/terminal/terminal_console.h"
 
 namespace lt::doorkit {
@@ -102,6 +103,14 @@ int Attach(int node) {
     Say("LETRTIDE SPY needs a terminal to show the door's screen on.");
     return 1;
   }
+  // Only a socket, never what a symbolic link, a FIFO or a file in its place
+  // leads to.
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) == 0 && !S_ISSOCK(st.st_mode)) {
+    Say("No door's console on " + which + ": " + name + " in " + CurrentDirectory() + " is " +
+        platform::EntryKind(st.st_mode) + ", not a socket; nothing was sent to it. Move it away.");
+    return 1;
+  }
   const int fd = platform::ConnectSocket(name);
   if (fd < 0) {
     const int err = errno;
@@ -115,6 +124,20 @@ int Attach(int node) {
     } else {
       Say("The door on " + which + " cannot be reached (" + name + ").");
     }
+    return 1;
+  }
+  // Who listens there, before a byte goes out: a door offers its console to
+  // its own user only, so a listener of another user is no door of ours
+  // and may pose as one (a fake password screen, say).
+  platform::PeerCredentials peer;
+  if (!platform::PeerOf(fd, peer) || peer.uid != ::geteuid()) {
+    ::close(fd);
+    const std::string holder = peer.pid > 0 ? platform::UserNameOf(peer.uid) : std::string("an unknown user");
+    Say("Refused: " + name + " on " + which + " is held by a program of the user " + holder +
+        ", not by you (" + platform::ProgramUserName() +
+        "): it is no door's console of yours, and nothing was sent to it. Run SPY as the user the "
+        "door runs as; if no door runs there, remove " + name +
+        " and keep others from writing the door directory.");
     return 1;
   }
   platform::ConsoleViewer viewer(fd);

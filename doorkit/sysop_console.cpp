@@ -8,6 +8,7 @@
 #include <string>
 
 #include "doorkit/error_trap.h"
+#include "platform/system/user_name.h"
 
 namespace lt::doorkit {
 
@@ -73,8 +74,17 @@ bool OfferSysopConsole(platform::ConsoleServer& server, DoorKit& door) {
       AppendWarning(door, none + "another running door offers " + name + " (is a second door running as node " +
                               node + "?)");
       break;
+    case Status::kHeldByOther:
+      AppendWarning(door, none + "a program of the user " + platform::UserNameOf(server.HolderUid()) +
+                              ", not of this door's user " + platform::ProgramUserName() +
+                              ", listens at " + name +
+                              " in the door directory: it is no door of this board's and may pose "
+                              "as one to the sysop; remove " + name +
+                              " and keep others from writing the door directory");
+      break;
     case Status::kNotASocket:
-      AppendWarning(door, none + name + " in the door directory is a file that is not a socket; move it away");
+      AppendWarning(door, none + name + " in the door directory is " + server.FoundInstead() +
+                              ", not a socket; move it away");
       break;
     case Status::kFailed:
       AppendWarning(door, none + name + " cannot be made in the door directory (" + std::strerror(error) + ")");

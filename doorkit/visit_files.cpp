@@ -14,6 +14,7 @@
 #include "platform/files/basic_error.h"
 #include "platform/files/files.h"
 #include "platform/files/write_access.h"
+#include "platform/system/user_name.h"
 
 namespace lt::doorkit {
 

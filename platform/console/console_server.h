@@ -53,6 +53,10 @@ class ConsoleServer final : public Presenter, public Keyboard {
   // is greeted with. On kFailed errno says why.
   ListeningSocket::Status Offer(const std::string& path, std::string welcome);
   bool Offered() const { return listener_.Listening(); }
+  // What the last Offer found in the way (ListeningSocket::HolderUid and
+  // FoundInstead).
+  uid_t HolderUid() const { return listener_.HolderUid(); }
+  const std::string& FoundInstead() const { return listener_.FoundInstead(); }
   bool Attached() const { return viewer_fd_ >= 0; }
 
   // Takes in connections and the viewer's input, sends the viewer what

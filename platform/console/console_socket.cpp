@@ -104,15 +104,22 @@ ListeningSocket::Status ListeningSocket::Listen(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISSOCK(st.st_mode)) {
       ::close(fd);
+      found_instead_ = EntryKind(st.st_mode);
       return Status::kNotASocket;
     }
-    // Someone listening on it is a running program: leave it. Nobody
-    // listening: a program that died left it behind.
+    // Someone listening on it is a running program: leave it, and tell one
+    // of another user apart. Nobody listening: a program that died left it.
     const int probe = ConnectSocket(path, true);
     const int err = errno;
     if (probe >= 0 || err == EAGAIN) {
+      PeerCredentials holder;
+      const bool other = probe >= 0 && PeerOf(probe, holder) && holder.uid != ::geteuid();
       if (probe >= 0) ::close(probe);
       ::close(fd);
+      if (other) {
+        holder_uid_ = holder.uid;
+        return Status::kHeldByOther;
+      }
       return Status::kInUse;
     }
     if (err != ECONNREFUSED) {
@@ -162,6 +169,15 @@ void ListeningSocket::Close() {
   ::close(fd_);
   fd_ = -1;
   path_.clear();
+}
+
+std::string EntryKind(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISREG(mode)) return "a file";
+  return "a device";
 }
 
 int ConnectSocket(const std::string& path, bool nonblocking) {

@@ -5,7 +5,9 @@
 // a umask that leaves it mode 0600 from the moment it exists. A file of that
 // name left by a program that died (nothing accepts on it any more) is
 // replaced; one that a running program still listens on is never taken
-// over; anything that is not a socket is left alone. Two programs listening
+// over (one of another user is told apart: a console there may be a fake);
+// anything that is not a socket (a symbolic link, a FIFO, a file) is left
+// alone. Two programs listening
 // on one name at the same moment take turns: the check and the replacement
 // run under an exclusive lock (flock) on the socket's directory, so that
 // neither removes the other's new socket. Close removes the file
@@ -28,7 +30,8 @@ class ListeningSocket {
  public:
   enum class Status {
     kListening,   // the socket is ours
-    kInUse,       // a running program listens on that name
+    kInUse,       // a running program of this user listens on that name
+    kHeldByOther, // a program of another user listens on it (HolderUid)
     kNotASocket,  // a file of that name that is no socket
     kFailed,      // anything else (no room, name too long, no permission);
                   // errno says which
@@ -42,6 +45,11 @@ class ListeningSocket {
   Status Listen(const std::string& path);
   bool Listening() const { return fd_ >= 0; }
   int Fd() const { return fd_; }
+  // After kHeldByOther: the user whose program listens there.
+  uid_t HolderUid() const { return holder_uid_; }
+  // After kNotASocket: what is there instead ("a symbolic link", "a FIFO",
+  // "a directory", "a file").
+  const std::string& FoundInstead() const { return found_instead_; }
   // The next waiting connection (non-blocking, close-on-exec) and its peer,
   // or -1 when none is waiting.
   int Accept(PeerCredentials& peer);
@@ -53,7 +61,13 @@ class ListeningSocket {
   std::string path_;
   dev_t dev_ = 0;
   ino_t ino_ = 0;
+  uid_t holder_uid_ = 0;
+  std::string found_instead_;
 };
+
+// What a directory entry that is no socket is, in a few words ("a symbolic
+// link", "a FIFO", "a directory", "a file").
+std::string EntryKind(mode_t mode);
 
 // A connection to the socket at `path` (close-on-exec; blocking unless
 // asked), or -1 with errno set: ENOENT no such socket, ECONNREFUSED nothing

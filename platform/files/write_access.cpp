@@ -1,13 +1,11 @@
 #include "platform/files/write_access.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "platform/files/files.h"
 
@@ -56,19 +54,6 @@ std::string WriteProblem(std::string_view path) {
   if (fd < 0) return std::strerror(errno);
   ::close(fd);
   return {};
-}
-
-std::string ProgramUserName() {
-  const uid_t uid = ::geteuid();
-  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-      found->pw_name != nullptr && found->pw_name[0] != '\0') {
-    return found->pw_name;
-  }
-  return std::to_string(uid);
 }
 
 }  // namespace lt::platform

@@ -1,6 +1,5 @@
 #pragma once
-// Whether this program may write a file, asked before a visit depends on it,
-// and who "this program" is to the system.
+// Whether this program may write a file, asked before a visit depends on it.
 //
 // WriteProblem tells without changing anything: an existing file is opened
 // for writing (not created, not truncated, not blocking on a FIFO) and closed
@@ -22,9 +21,5 @@ std::string WriteProblem(std::string_view path);
 // "" when files may be made, renamed and removed in the directory `dir`;
 // else what stands in the way.
 std::string DirectoryWriteProblem(std::string_view dir);
-
-// The user the program runs as (its effective user): the login name, or the
-// number where the system has no name for it.
-std::string ProgramUserName();
 
 }  // namespace lt::platform

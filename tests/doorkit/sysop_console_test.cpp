@@ -8,7 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/console/console_server.h"
 #include "platform/console/console_socket.h"
@@ -75,12 +79,54 @@ TEST(SysopConsole, AConsoleThatCannotBeOfferedIsWarnedAboutOnce) {
     if (fd >= 0) ::close(fd);
   }
 
-  test::WriteBytes("LTNODE1.SOCK", "the sysop's notes");
-  EXPECT_FALSE(offer());
-  expected += heading + none + "LTNODE1.SOCK in the door directory is a file that is not a socket; move it away\r\n";
-  EXPECT_EQ(test::ReadBytes("LETRTIDE.ERR"), expected);
-  EXPECT_EQ(test::ReadBytes("LTNODE1.SOCK"), "the sysop's notes");
-  ASSERT_EQ(::unlink("LTNODE1.SOCK"), 0);
+  if (::geteuid() == 0) {
+    // A program of another user listening there: no door of this board's.
+    ::chmod(".", 0777);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::setgid(test::kNobodyUid) != 0 || ::setuid(test::kNobodyUid) != 0) ::_exit(10);
+      platform::ListeningSocket fake;
+      fake.Listen("LTNODE1.SOCK");
+      (void)!::write(ready[1], "r", 1);
+      ::pause();
+      ::_exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_FALSE(offer());
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    expected += heading + none +
+                "a program of the user nobody, not of this door's user root, listens at LTNODE1.SOCK in "
+                "the door directory: it is no door of this board's and may pose as one to the sysop; "
+                "remove LTNODE1.SOCK and keep others from writing the door directory\r\n";
+    EXPECT_EQ(test::ReadBytes("LETRTIDE.ERR"), expected);
+    ::unlink("LTNODE1.SOCK");
+    ::chmod(".", 0700);
+  }
+
+  // A file, a symbolic link (even to a live console), a FIFO planted there:
+  // each left alone.
+  platform::ConsoleServer live;
+  ASSERT_EQ(live.Offer("ELSEWHERE.SOCK", "Node 9"), platform::ListeningSocket::Status::kListening);
+  const std::vector<std::pair<std::function<void()>, std::string>> planted = {
+      {[] { test::WriteBytes("LTNODE1.SOCK", "the sysop's notes"); }, "a file"},
+      {[] { ASSERT_EQ(::symlink("ELSEWHERE.SOCK", "LTNODE1.SOCK"), 0); }, "a symbolic link"},
+      {[] { ASSERT_EQ(::mkfifo("LTNODE1.SOCK", 0600), 0); }, "a FIFO"},
+  };
+  for (const auto& [plant, kind] : planted) {
+    plant();
+    EXPECT_FALSE(offer());
+    expected += heading + none + "LTNODE1.SOCK in the door directory is " + kind + ", not a socket; move it away\r\n";
+    EXPECT_EQ(test::ReadBytes("LETRTIDE.ERR"), expected);
+    struct stat st {};
+    EXPECT_EQ(::lstat("LTNODE1.SOCK", &st), 0) << kind << " left alone";
+    ASSERT_EQ(::unlink("LTNODE1.SOCK"), 0);
+  }
 
   t.door.Caller.NodeNumber = "x1";
   EXPECT_FALSE(offer());

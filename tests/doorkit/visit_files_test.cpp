@@ -10,7 +10,7 @@
 #include "doorkit/door_kit.h"
 #include "doorkit/error_trap.h"
 #include "platform/files/basic_error.h"
-#include "platform/files/write_access.h"
+#include "platform/system/user_name.h"
 #include "tests/support/as_nobody.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"

@@ -4,8 +4,16 @@
 // sysop, the caller's hang-up and a door that died are all said plainly.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
 
 #include <sstream>
 #include <string>
@@ -14,6 +22,7 @@
 #include "tests/e2e/door_directory.h"
 #include "tests/e2e/visit_harness.h"
 #include "tests/e2e/visit_steps.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/tmux_session.h"
 
@@ -214,6 +223,119 @@ TEST(SpyTest, SaysPlainlyWhenNoDoorRunsOrTheDoorDied) {
   ASSERT_TRUE(ToMenu(next));
   Spy watching(tmux, dir.path(), "next");
   ASSERT_TRUE(next.WaitFor([&] { return SameTopRows(next, watching); })) << Both(next, watching);
+}
+
+// A program listening at `path`, run as `uid` (when the test is root; -1:
+// the test's user): it takes one connection and counts every byte it gets
+// until the other side closes, or 20 s have passed.
+class Listener {
+ public:
+  Listener(const std::string& path, int uid) {
+    int counts[2];
+    int ready[2];
+    if (pipe(counts) != 0 || pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(counts[0]);
+      close(ready[0]);
+      if (uid >= 0 && geteuid() == 0 && (setgid(uid) != 0 || setuid(uid) != 0)) _exit(10);
+      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+      if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 4) != 0) _exit(11);
+      (void)!write(ready[1], "r", 1);
+      long got = 0;
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 20000) > 0) {
+        const int peer = accept(fd, nullptr, nullptr);
+        char buf[256];
+        for (ssize_t n; (n = read(peer, buf, sizeof buf)) > 0;) got += n;
+      } else {
+        got = -1;  // nobody came
+      }
+      (void)!write(counts[1], &got, sizeof got);
+      _exit(0);
+    }
+    close(counts[1]);
+    close(ready[1]);
+    counts_ = counts[0];
+    char c;
+    listening_ = read(ready[0], &c, 1) == 1;
+    close(ready[0]);
+  }
+  ~Listener() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (counts_ >= 0) close(counts_);
+  }
+  bool listening() const { return listening_; }
+  // The bytes it was sent; -1 when nobody connected.
+  long Received() {
+    long got = -2;
+    if (read(counts_, &got, sizeof got) != sizeof got) return -2;
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return got;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int counts_ = -1;
+  bool listening_ = false;
+};
+
+// SPY never sends a byte to what is not its own user's door: a socket another
+// user listens on (a fake console), or a symbolic link, a FIFO or a file at
+// the console's name. It says so, naming the user or what is there, and
+// exits 1.
+TEST(SpyTest, SendsNothingToAConsoleThatIsNotAConsoleOfItsUsersDoor) {
+  namespace fs = std::filesystem;
+  DoorDirectory dir;
+  const std::string sock = dir.File(kSocket);
+  int status = 0;
+
+  if (geteuid() == 0) {
+    chmod(dir.path().c_str(), 0777);  // a door directory others may write
+    Listener fake(sock, static_cast<int>(test::kNobodyUid));
+    ASSERT_TRUE(fake.listening());
+    const std::string said = SpyOnPty(dir.path(), {"SPY", "1"}, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("Refused: LTNODE1.SOCK on node 1 is held by a program of the user nobody, not "
+                        "by you (root)"),
+              std::string::npos)
+        << said;
+    fs::remove(sock);  // the spy's own connection is the only one it could have seen
+    EXPECT_EQ(fake.Received(), 0);
+    chmod(dir.path().c_str(), 0700);
+  }
+
+  {
+    // A link to a listener of the spy's own user: still no console here.
+    Listener elsewhere(dir.File("real.sock"), -1);
+    ASSERT_TRUE(elsewhere.listening());
+    fs::create_symlink(dir.File("real.sock"), sock);
+    const std::string said = SpyOnPty(dir.path(), {"SPY", "1"}, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("LTNODE1.SOCK in " + dir.path() + " is a symbolic link, not a socket; nothing was sent"),
+              std::string::npos)
+        << said;
+    fs::remove(sock);
+    const int probe = socket(AF_UNIX, SOCK_STREAM, 0);  // lets the listener report
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, dir.File("real.sock").c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(connect(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    close(probe);
+    EXPECT_EQ(elsewhere.Received(), 0);
+  }
+
+  ASSERT_EQ(mkfifo(sock.c_str(), 0600), 0);
+  std::string said = SpyOnPty(dir.path(), {"SPY", "1"}, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(said.find("is a FIFO, not a socket"), std::string::npos) << said;
 }
 
 }  // namespace
