@@ -13,18 +13,49 @@ namespace {
 constexpr char kEsc = '\x1B';
 }  // namespace
 
+namespace {
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// ESC [ digits ; digits R, from the introducer on: complete, a prefix, or not
+// a report.
+CursorKeyMatch MatchPositionReport(std::string_view bytes) {
+  std::size_t i = 2;
+  for (int number = 0; number < 2; ++number) {
+    const std::size_t first = i;
+    while (i < bytes.size() && Digit(bytes[i])) ++i;
+    if (i == bytes.size()) return {SequenceMatch::kPrefix, {}};
+    if (i == first || i - first > 4) return {};
+    if (number == 0) {
+      if (bytes[i] != ';') return {};
+      ++i;
+    }
+  }
+  if (bytes[i] != 'R') return {};
+  return {SequenceMatch::kAnswer, {}, i + 1};
+}
+
+}  // namespace
+
 CursorKeyMatch MatchCursorKey(std::string_view bytes) {
   if (bytes.empty() || bytes[0] != kEsc) return {};
   if (bytes.size() == 1) return {SequenceMatch::kPrefix, {}};
   if (bytes[1] != '[' && bytes[1] != 'O') return {};
   if (bytes.size() == 2) return {SequenceMatch::kPrefix, {}};
   switch (bytes[2]) {
-    case 'A': return {SequenceMatch::kComplete, key_token::kArrowUp};
-    case 'B': return {SequenceMatch::kComplete, key_token::kArrowDown};
-    case 'C': return {SequenceMatch::kComplete, key_token::kArrowRight};
-    case 'D': return {SequenceMatch::kComplete, key_token::kArrowLeft};
-    default: return {};
+    case 'A': return {SequenceMatch::kComplete, key_token::kArrowUp, 3};
+    case 'B': return {SequenceMatch::kComplete, key_token::kArrowDown, 3};
+    case 'C': return {SequenceMatch::kComplete, key_token::kArrowRight, 3};
+    case 'D': return {SequenceMatch::kComplete, key_token::kArrowLeft, 3};
+    default: break;
   }
+  if (bytes[1] == '[' && Digit(bytes[2])) {
+    const CursorKeyMatch m = MatchPositionReport(bytes);
+    // Longer than any report: the bytes are keys.
+    if (m.match == SequenceMatch::kPrefix && bytes.size() >= kCursorSequenceLength) return {};
+    return m;
+  }
+  return {};
 }
 
 std::string DoorKit::SerialPort() {
@@ -55,10 +86,10 @@ std::string DoorKit::ReadCallerKey(bool line_mode, bool& swallowed) {
     const std::size_t look = std::min(held_.size(), kCursorSequenceLength);
     const std::string seq(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(look));
     const CursorKeyMatch m = MatchCursorKey(seq);
-    if (m.match == SequenceMatch::kComplete) {
-      held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(look));
+    if (m.match == SequenceMatch::kComplete || m.match == SequenceMatch::kAnswer) {
+      held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(m.size));
       esc_timing_ = false;
-      if (line_mode) {
+      if (line_mode || m.match == SequenceMatch::kAnswer) {
         swallowed = true;
         return {};
       }

@@ -237,7 +237,9 @@ DoorKit::KeyTaken DoorKit::TakeNextKey(bool line_mode, std::string& key) {
   if (LocalMode != 0) return KeyTaken::kNothing;
   bool swallowed = false;
   key = ReadCallerKey(line_mode, swallowed);
-  if (swallowed) {  // a cursor key inside a typed line: the caller is there
+  // A cursor key inside a typed line, or the terminal's late answer to a
+  // position request: the caller is there.
+  if (swallowed) {
     LastKeyTime = RoundClock(Now());
     return KeyTaken::kDropped;
   }

@@ -1,20 +1,27 @@
 // What the caller's terminal can show, found out in one round trip at
 // start-up: the RIPscrip query and a cursor position request go out together,
 // with a UTF-8 probe between two position requests (unless a command word
-// fixed the character set):
+// fixed the character set), and in the same write the probe is erased again:
 //
-//   ESC "[!"  ESC "[6n"  C3 A9 (e acute in UTF-8)  ESC "[6n"
+//   ESC "[!"  ESC "[6n"  ESC "[s"  C3 A9 (e acute in UTF-8)  ESC "[6n"
+//   ESC "[u"  ESC "[K"
+//
+// (cursor saved before the probe, put back after the second request, the rest
+// of that row erased), so a terminal that answers nothing never shows the
+// probe while the door waits, and the second report still gives the column
+// after it.
 //
 // The first answer of either kind ends the wait, give or take a moment for
 // the rest of the same burst; a terminal that answers nothing is waited for
 // one second. Then:
 //   - "RIPSCRIP" in the answer: a RIPscrip terminal (version from a six-digit
 //     answer), as before;
-//   - a position report: the terminal speaks ANSI, whatever the drop file
-//     said, and is not asked about colour;
 //   - the column moved by one over the probe: the terminal decodes UTF-8, and
-//     the line translates from now on. The probe is blanked again.
+//     the line translates from now on.
+// A position report says nothing about colour (a monochrome terminal answers
+// it too): whether to ask the caller about colour is the drop file's to say.
 
+#include <algorithm>
 #include <string>
 
 #include "common/config_file.h"
@@ -27,7 +34,9 @@ namespace {
 
 constexpr char kRipQuery[] = "\x1B[!";
 constexpr char kPositionRequest[] = "\x1B[6n";
+constexpr char kSaveCursor[] = "\x1B[s";
 constexpr char kUtf8Probe[] = "\xC3\xA9";
+constexpr char kEraseProbe[] = "\x1B[u\x1B[K";
 constexpr char kRipReset[] = "!|w0000270N02|1K|#|#|#\r";
 // The longest a terminal that answers nothing holds up the start.
 constexpr double kAnswerWait = 1.0;
@@ -45,7 +54,7 @@ void DoorKit::DetectTerminal() {
   if (TelnetWord) line.NegotiateCharacterMode();
   const bool probe = CharsetWord == Charset::kDetect;
   std::string query = std::string(kRipQuery) + kPositionRequest;
-  if (probe) query += std::string(kUtf8Probe) + kPositionRequest;
+  if (probe) query += std::string(kSaveCursor) + kUtf8Probe + kPositionRequest + kEraseProbe;
   Write(ScreenWrite().Caller(query));
 
   const std::size_t reports_wanted = probe ? 2 : 1;
@@ -72,20 +81,12 @@ void DoorKit::DetectTerminal() {
     }
     machine.screen.Write("RIPTerm " + RipVersion + " Detected...");
     machine.screen.NewLine();
-    TimeDelay(1, 0);
+    if (LocalScreenSeen()) TimeDelay(1, 0);  // for the sysop to read
     PrintHere(kRipReset, -1, -1);
   } else {
     RipTerminal = 0;
   }
 
-  if (!answer.reports.empty()) {
-    DisplayMode = 1;  // it answered an ANSI request: it shows ANSI
-    if (probe) {
-      const CursorReport& at = answer.reports[0];
-      // The probe's characters stand on the caller's screen alone.
-      Write(ScreenWrite().Caller(CursorTo(at.row, at.col) + "  " + CursorTo(at.row, at.col)));
-    }
-  }
   Utf8Terminal = CharsetWord == Charset::kUtf8 || (probe && ReportsShowUtf8(answer));
   line.SetUtf8(Utf8Terminal);
   line.FlushInput();

@@ -41,6 +41,12 @@ TEST(CallerKeys, SequencesBecomeTokensInSingleKeyMode) {
       {"Esc Esc arrow", {{1, E + E + "[D"}}, {E, "ARROW_LF"}},
       {"rest too late", {{1, E}, {1.5, "[A"}}, {E, "[", "A"}},
       {"letters stay letters", {{1, "ABCD"}}, {"A", "B", "C", "D"}},
+      // A terminal's late answer to a position request is no key at all.
+      {"position report", {{1, E + "[12;40R" + "x"}}, {"x"}},
+      {"split position report", {{1, E + "[1"}, {1.05, "2;4"}, {1.1, "0Rx"}}, {"x"}},
+      {"not a report", {{1, E + "[12;R"}}, {E, "[", "1", "2", ";", "R"}},
+      {"numbers too long for a report", {{1, E + "[12345;1R"}},
+       {E, "[", "1", "2", "3", "4", "5", ";", "1", "R"}},
   };
   for (const Case& c : cases) {
     test::TestDoor t;
@@ -71,6 +77,7 @@ TEST(CallerKeys, TypedLineSwallowsArrowsAndKeepsOtherEscapes) {
       {"ab" + E + "[Dc\r", "abc"},
       {E + "OA" + "1" + E + "[B" + "2\r", "12"},
       {"a" + E + "x\r", "a" + E + "x"},  // not a cursor key: raw, as typed
+      {"a" + E + "[24;80Rb\r", "ab"},
   };
   for (const Case& c : cases) {
     test::TestDoor t;

@@ -1,6 +1,7 @@
 // What the caller's terminal is, found out in one round trip: the answers
 // taken apart, how long the door waits for them, and what it makes of them
-// (ANSI, UTF-8, RIPscrip) and of the command words that fix the character set.
+// (UTF-8, RIPscrip; never colour) and of the command words that fix the
+// character set.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "doorkit/terminal_answer.h"
+#include "platform/screen/ansi_console.h"
 #include "tests/support/test_door.h"
 
 namespace lt::doorkit {
@@ -54,16 +56,17 @@ TEST(DetectTerminal, TheFirstAnswerEndsTheWait) {
     const char* what;
     std::string answer;  // arriving 0.05 s after the query; "" none
     double took;
-    int display_mode;
     bool utf8;
   };
   const std::vector<Case> cases = {
-      {"an ANSI terminal in CP437", "\x1B[5;1R\x1B[5;3R", 0.05, 1, false},
-      {"a UTF-8 terminal", "\x1B[5;1R\x1B[5;2R", 0.05, 1, true},
-      {"one position report only", "\x1B[5;1R", 0.15, 1, false},
+      {"an ANSI terminal in CP437", "\x1B[5;1R\x1B[5;3R", 0.05, false},
+      {"a UTF-8 terminal", "\x1B[5;1R\x1B[5;2R", 0.05, true},
+      {"one position report only", "\x1B[5;1R", 0.15, false},
+      {"every answer twice", "\x1B[5;1R\x1B[5;2R\x1B[5;1R\x1B[5;2R", 0.05, true},
+      {"junk", "\x1B[5;xR\x1B[;R\x1B[R\xFF\x1B[99999999;1", 1.0, false},
       // then the local "RIPTerm ... Detected..." line stands for a second
-      {"a RIPscrip terminal that answers no position", "RIPSCRIP015400", 1.15, 0, false},
-      {"a terminal that answers nothing", "", 1.0, 0, false},
+      {"a RIPscrip terminal that answers no position", "RIPSCRIP015400", 1.15, false},
+      {"a terminal that answers nothing", "", 1.0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,21 +74,46 @@ TEST(DetectTerminal, TheFirstAnswerEndsTheWait) {
     if (!c.answer.empty()) d.t.line.Receive(c.answer, 0.05);
     d.t.line.Receive("k", 3.0);  // a key typed later is left alone
     EXPECT_NEAR(d.Run(), c.took, 0.002);
-    EXPECT_EQ(d.t.door.DisplayMode, c.display_mode);
+    // An answer says nothing about colour: the drop file's word stands.
+    EXPECT_EQ(d.t.door.DisplayMode, 0);
     EXPECT_EQ(d.t.door.Utf8Terminal, c.utf8);
     EXPECT_EQ(d.t.line.utf8, c.utf8);
     EXPECT_EQ(d.t.line.Unread(), 1u);
   }
 }
 
-TEST(DetectTerminal, TheProbeGoesInOneWriteAndIsBlankedAgain) {
+TEST(DetectTerminal, NobodyAtTheLocalScreenNoRipTermPause) {
   Detect d;
-  d.t.line.Receive("\x1B[7;12R\x1B[7;13R", 0.02);
-  d.Run();
-  d.t.line.Push();
-  ASSERT_GE(d.t.line.writes.size(), 2u);
-  EXPECT_EQ(d.t.line.writes[0], "\x1B[!\x1B[6n\xC3\xA9\x1B[6n");
-  EXPECT_EQ(d.t.line.writes[1], "\x1B[7;12H  \x1B[7;12H");
+  d.t.door.LocalScreenWatched = [] { return false; };
+  d.t.line.Receive("RIPSCRIP015400", 0.05);
+  EXPECT_NEAR(d.Run(), 0.15, 0.002);
+  EXPECT_EQ(d.t.door.RipTerminal, -1);
+  EXPECT_NE(d.t.screen.DumpText().find("RIPTerm v01.54.00 Detected..."), std::string::npos);
+}
+
+TEST(DetectTerminal, TheProbeIsErasedInTheWriteThatSendsIt) {
+  struct Case {
+    const char* what;
+    std::string answer;
+  };
+  for (const Case& c : {Case{"CP437, answering", "\x1B[7;12R\x1B[7;14R"},
+                        Case{"answering nothing", ""}}) {
+    SCOPED_TRACE(c.what);
+    Detect d;
+    if (!c.answer.empty()) d.t.line.Receive(c.answer, 0.02);
+    d.Run();
+    d.t.line.Push();
+    ASSERT_EQ(d.t.line.writes.size(), 1u);
+    EXPECT_EQ(d.t.line.writes[0], "\x1B[!\x1B[6n\x1B[s\xC3\xA9\x1B[6n\x1B[u\x1B[K");
+    // A CP437 terminal with text on the cursor's row: the probe's two cells
+    // are blank again, what stood left of them stays, the cursor is back.
+    platform::TextScreen caller;
+    platform::AnsiConsole terminal(caller, {platform::AnsiConsole::Profile::kTerminal, false});
+    terminal.Write("\x1B[7;1HLogon:     ");
+    terminal.Write(d.t.line.writes[0]);
+    EXPECT_EQ(caller.RowText(7).substr(0, 14), "Logon:        ");
+    EXPECT_EQ(caller.CursorCol(), 12);
+  }
 }
 
 TEST(DetectTerminal, CommandWordsFixTheCharacterSetAndTelnetNegotiates) {

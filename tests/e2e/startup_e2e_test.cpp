@@ -284,7 +284,7 @@ TEST(StartUpEndToEnd, FossilStartUpFailuresAreNeverSilent) {
       {"missing LETRTIDE.SLB", {"FOSSIL"}, remove("LETRTIDE.SLB"), 53, "ChangeColor",
        "Node 1: the screen library LETRTIDE.SLB in <data> is missing or damaged: copy "
        "LETRTIDE.SLB from the install",
-       "\x1B[!\x1B[6n\xC3\xA9\x1B[6n\x1B[40m\x1B[2J\x1B[1;1H"},
+       "\x1B[!\x1B[6n\x1B[s\xC3\xA9\x1B[6n\x1B[u\x1B[K\x1B[40m\x1B[2J\x1B[1;1H"},
       {"missing drop file", {"FOSSIL"}, remove("DOOR.SYS"), 53, "ParaInitialize",
        not_there + "DOOR.SYS\" is not there (<data> is the door directory): check the drop file "
                    "name (LETRTIDE.CFG line 6) and node 1's drop directory in DOORINFO.DAT "
