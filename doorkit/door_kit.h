@@ -177,6 +177,11 @@ class DoorKit {
   // before the title (CheckVisitFiles); the door kit adds its own (the error
   // file, the log, the bulletins). Unset: only the door kit's.
   std::function<std::vector<WrittenFile>()> GameFiles;
+  // Whether anybody sees the local screen now: the sysop's terminal, or a
+  // viewer attached to the sysop's console. Start-up's local stage lines
+  // pause only for someone to read them. Unset: somebody does.
+  std::function<bool()> LocalScreenWatched;
+  bool LocalScreenSeen() const { return !LocalScreenWatched || LocalScreenWatched(); }
 
   // ------------------------------------------------ terminal and screen state
   int LocalMode = 0;    // -1: no caller on the line (LOCAL run or carrier lost)

@@ -69,6 +69,8 @@ class LocalConsole final : public platform::Presenter, public platform::Keyboard
   void EndSpy(const platform::TextScreen& screen, const std::string& notice) { spy_.End(screen, notice); }
 
   bool Open() const { return console_ != nullptr; }
+  // The sysop's terminal shows the local screen, or a viewer is attached.
+  bool Watched() const { return console_ != nullptr || spy_.Attached(); }
   bool HasColour() const { return !console_ || console_->HasColour(); }
   void Close() { console_.reset(); }
   void Reopen() {
@@ -163,6 +165,7 @@ int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_ent
   door.StandardIoIsSocket = on_socket;
   door.LocalColourTerminal = console.HasColour();
   door.NodeKnown = [&console] { console.OfferSpy(); };
+  door.LocalScreenWatched = [&console] { return console.Watched(); };
   door.RunInPlace = [&console, &screen](const std::string& program) {
     console.EndSpy(screen, "The door has handed over to " + program + ".");
     console.Close();  // the sysop's terminal goes back before the other program starts

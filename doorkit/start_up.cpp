@@ -83,15 +83,17 @@ void DoorKit::OpenPort() {
     params.fossil = true;
     const int answer = machine.line.Open(params);
     Line.UseFossil = answer;
+    // The stage lines are the sysop's to read: their pauses are skipped when
+    // nobody sees the local screen.
     if (answer == platform::kFossilPresent) {
       LocalLine(machine.screen, "Using Dectected Fossil...");
-      TimeDelay(1, -1);
+      if (LocalScreenSeen()) TimeDelay(1, -1);
     } else {
       LocalLine(machine.screen, "Fossil Error #" +
                                     std::to_string(static_cast<std::int16_t>(answer)) + " / " +
                                     "Shutting Down Door...");
       LocalLine(machine.screen, "Try Door Using Standard COM Port Addressing...");
-      TimeDelay(5, -1);
+      if (LocalScreenSeen()) TimeDelay(5, -1);
       ErrorStage = 0;
       StartUpProblem = "FOSSIL: standard input and output are not open for the caller: the "
                        "board must hand the caller to the door on standard input and output";
@@ -142,10 +144,25 @@ void DoorKit::StartUp() {
               machine.clock.Date() + " " + Caller.ConnectSpeed + " " +
               (DisplayMode == 1 ? "Color" : "Mono");
 
-  // A terminal not known to show ANSI colour is asked first, before the
-  // title's colours and pictures reach it.
+  ShowScreen(common::screen::kTitle, 1);
+
+  if (Time.MinutesToMidnight > 0) {
+    ShowScreen(common::screen::kMidnight, 0);
+    for (;;) {
+      GetKey(kFilterLetters);
+      const char key = Upper(InText);
+      if (key == 'Y') break;
+      if (key == 'N') {
+        ExitReason = exit_reason::kDeclinedTimeAdjustment;
+        ExitGame();
+      }
+    }
+  }
+
+  // A caller whose drop file does not report ANSI colour chooses, over the
+  // title; the answer is the title's pause.
   if (DisplayMode != 1) {
-    ShowScreen(common::screen::kColourQuestion, 1);
+    ShowScreen(common::screen::kColourQuestion, 0);
     for (;;) {
       GetKey(kFilterLetters);
       const char key = Upper(InText);
@@ -162,22 +179,7 @@ void DoorKit::StartUp() {
         ExitGame();
       }
     }
-  }
-
-  ShowScreen(common::screen::kTitle, 1);
-
-  if (Time.MinutesToMidnight > 0) {
-    ShowScreen(common::screen::kMidnight, 0);
-    for (;;) {
-      GetKey(kFilterLetters);
-      const char key = Upper(InText);
-      if (key == 'Y') break;
-      if (key == 'N') {
-        ExitReason = exit_reason::kDeclinedTimeAdjustment;
-        ExitGame();
-      }
-    }
-  } else {
+  } else if (Time.MinutesToMidnight == 0) {
     PrintAt("* ", 23, 26, 14, -1, 0);
     PrintHere("Press ", 15, -1);
     PrintHere("Any Key ", 14, -1);

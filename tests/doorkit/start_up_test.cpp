@@ -72,9 +72,9 @@ TEST(StartUp, AnsiCallerGetsTheQueryTheTitleAndThePressAnyKeyLine) {
   ASSERT_TRUE(v.Run());
   const test::TestDoor& t = v.t;
   ASSERT_FALSE(t.line.sends.empty());
-  // The RIPscrip query, a position request, the UTF-8 probe and a second
-  // position request, in one send.
-  EXPECT_EQ(t.line.sends.front(), "\x1B[!\x1B[6n\xC3\xA9\x1B[6n");
+  // The RIPscrip query, a position request, the UTF-8 probe, a second
+  // position request and the probe's erasing, in one send.
+  EXPECT_EQ(t.line.sends.front(), "\x1B[!\x1B[6n\x1B[s\xC3\xA9\x1B[6n\x1B[u\x1B[K");
   // The prompt follows the title screen; the key wait's time check comes after.
   const std::string sent = t.line.Sent();
   const std::size_t title = sent.find("SCREEN 1");
@@ -135,40 +135,74 @@ TEST(StartUp, RipScripAnswers) {
   }
 }
 
-TEST(StartUp, CallerWithoutAnsiIsAskedBeforeTheTitleAndLogsMono) {
+TEST(StartUp, CallerWithoutAnsiInTheDropFileIsAskedOverTheTitleAndLogsMono) {
   struct Case {
+    std::string answer;  // the terminal's answer to the queries, at once
     std::string keys;
     int display_mode;
     int exit_reason;  // -1: goes on
   };
-  const std::vector<Case> cases = {{"xc ", 1, -1}, {"m ", 2, -1}, {"1a", 0, 5}};
+  const std::vector<Case> cases = {
+      {"\x1B[5;1R\x1B[5;3R", "xc", 1, -1},  // it answers the position requests
+      {"", "m", 2, -1},
+      {"\x1B[5;1R\x1B[5;2R", "1a", 0, 5},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     Visit v;
     test::TestDoor& t = v.t;
     std::string door_sys = Fixture("DOOR.SYS");
-    door_sys.replace(door_sys.find("\r\nGR\r\n"), 6, "\r\nGR \r\n");
+    door_sys.replace(door_sys.find("\r\nGR\r\n"), 6, "\r\nNG\r\n");
     test::WriteBytes("DOOR.SYS", door_sys);
+    if (!c.answer.empty()) t.line.Receive(c.answer, 0.02);
     t.line.Receive(c.keys, 2.0);
     const bool returned = v.Run();
     EXPECT_EQ(returned, c.exit_reason < 0);
     EXPECT_EQ(t.door.LogInLine.substr(t.door.LogInLine.size() - 5), " Mono");
-    // The question comes on a cleared screen before any of the title.
+    // The title on a cleared screen, then the question over it, and no key
+    // prompt after the answer.
     const std::string sent = t.line.Sent();
-    const std::size_t question = sent.find("SCREEN 9");
-    ASSERT_NE(question, std::string::npos);
-    EXPECT_EQ(sent.rfind("\x1B[2J", question), sent.find("\x1B[2J"));
     const std::size_t title = sent.find("SCREEN 1");
+    const std::size_t question = sent.find("SCREEN 9");
+    ASSERT_NE(title, std::string::npos);
+    ASSERT_NE(question, std::string::npos);
+    EXPECT_GT(question, title);
+    EXPECT_EQ(sent.find("\x1B[2J", title), std::string::npos);
+    EXPECT_EQ(sent.find("Press "), std::string::npos);
+    EXPECT_EQ(t.line.Unread(), 0u);
     if (returned) {
       EXPECT_EQ(t.door.DisplayMode, c.display_mode);
-      ASSERT_NE(title, std::string::npos);
-      EXPECT_GT(title, question);
-      EXPECT_EQ(test::ScreenShown(v.CallerScreen()), 1);
-      EXPECT_GT(sent.find(kPressAnyKey), title);
     } else {
-      EXPECT_EQ(title, std::string::npos);
       EXPECT_EQ(t.game.exit_reasons, std::vector<int>{c.exit_reason});
     }
+  }
+}
+
+// Answers to the position requests that come late (after the one-second
+// wait) or again: the colour question and the key prompt still follow the
+// drop file, and the answers are never keys.
+TEST(StartUp, LateOrRepeatedTerminalAnswersAreNoKeys) {
+  struct Case {
+    std::string graphics;  // DOOR.SYS line 20
+    std::string keys;      // typed at 2 s
+    int display_mode;
+  };
+  for (const Case& c : {Case{"NG", "m", 2}, Case{"GR", "x", 1}}) {
+    SCOPED_TRACE(c.graphics);
+    Visit v;
+    test::TestDoor& t = v.t;
+    std::string door_sys = Fixture("DOOR.SYS");
+    door_sys.replace(door_sys.find("\r\nGR\r\n"), 6, "\r\n" + c.graphics + "\r\n");
+    test::WriteBytes("DOOR.SYS", door_sys);
+    t.line.Receive("\x1B[5;1R\x1B[5;3R", 1.4);  // after the wait
+    t.line.Receive("\x1B[5;1R\x1B[5;3R", 1.6);  // and again
+    t.line.Receive(c.keys, 2.0);
+    const double start = t.clock.Timeline();
+    ASSERT_TRUE(v.Run());
+    EXPECT_NEAR(t.clock.Timeline() - start, 2.0, 0.01);  // the typed key ended start-up
+    EXPECT_EQ(t.door.DisplayMode, c.display_mode);
+    EXPECT_EQ(t.line.Unread(), 0u);
+    EXPECT_EQ(t.line.Sent().find("Press ") != std::string::npos, c.graphics == "GR");
   }
 }
 
@@ -205,7 +239,8 @@ TEST(StartUp, LocalRunOnAMonochromeTerminalAsksForTheDisplay) {
   ASSERT_TRUE(v.Run("LOCAL"));
   EXPECT_EQ(t.door.LocalDisplay, 2);
   EXPECT_NE(shown_at_answer.find("SCREEN 9"), std::string::npos);
-  EXPECT_EQ(test::ScreenShown(t.screen), 1);
+  EXPECT_EQ(test::ScreenShown(t.screen), 9);  // over the title, and no key prompt after it
+  EXPECT_EQ(t.screen.RowText(23), std::string(80, ' '));
   EXPECT_EQ(t.door.DisplayMode, 1);
   EXPECT_EQ(t.door.LogInLine, "IN: MARA QUILL 10:00 03-15-2026 Local Mono");
   EXPECT_EQ(t.door.KeyboardFlag, -1);
@@ -232,6 +267,39 @@ TEST(StartUp, FossilRefusedEndsInTheFailureReport) {
             "must hand the caller to the door on standard input and output\r\n");
   EXPECT_NE(t.screen.DumpText().find("Unexplainable Error"), std::string::npos);
   EXPECT_TRUE(t.door.StartUpFailed);
+}
+
+// The local stage lines of a FOSSIL start pause only for someone to read
+// them: a headless door goes straight on (a viewer attached later sees the
+// screen as it is).
+TEST(StartUp, FossilStageLinesPauseOnlyWhileSomeoneSeesTheLocalScreen) {
+  for (const bool watched : {true, false}) {
+    SCOPED_TRACE(watched);
+    Visit v;
+    test::TestDoor& t = v.t;
+    t.door.LocalScreenWatched = [watched] { return watched; };
+    const double start = t.clock.Timeline();
+    // The end of the terminal detection's first wait (nobody answers: one
+    // second), and the local screen then.
+    double detected_at = -1;
+    std::string local;
+    t.waiter.on_wait = [&] {
+      if (detected_at >= 0 || t.line.sends.empty()) return;
+      detected_at = t.clock.Timeline() - start;
+      local = t.screen.DumpText();
+    };
+    t.line.Receive("x", 5.0);
+    ASSERT_TRUE(v.Run("FOSSIL"));
+    EXPECT_NEAR(detected_at, watched ? 2.0 : 1.0, 0.01);
+    EXPECT_EQ(local.rfind("Using Dectected Fossil...\n", 0), 0u);
+  }
+  Visit v;
+  v.t.door.LocalScreenWatched = [] { return false; };
+  v.t.line.open_answer = 0;
+  const double start = v.t.clock.Timeline();
+  EXPECT_FALSE(v.Run("FOSSIL"));
+  EXPECT_LT(v.t.clock.Timeline() - start, 0.01);  // no five-second pause
+  EXPECT_TRUE(v.t.door.StartUpFailed);
 }
 
 TEST(StartUp, UartThatCannotBeOpenedIsALineFailure) {
