@@ -20,9 +20,12 @@ std::string Shorter(std::string a, std::string b) { return b.size() < a.size() ?
 
 }  // namespace
 
+std::string CursorTo(int row, int col) {
+  return "\x1B[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
+
 std::string CursorMove(int from_row, int from_col, int to_row, int to_col) {
-  const std::string absolute =
-      "\x1B[" + std::to_string(to_row) + ";" + std::to_string(to_col) + "H";
+  const std::string absolute = CursorTo(to_row, to_col);
   if (from_row < 1 || from_col < 1) return absolute;
 
   std::string vertical;

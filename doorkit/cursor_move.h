@@ -8,6 +8,9 @@
 
 namespace lt::doorkit {
 
+// ESC [ row ; col H: the caller's cursor to a cell, from wherever it is.
+std::string CursorTo(int row, int col);
+
 // Rows and columns 1-based; a from_row of 0 means the cursor's place is not
 // known.
 std::string CursorMove(int from_row, int from_col, int to_row, int to_col);

@@ -10,7 +10,6 @@
 
 #include "common/config_file.h"
 #include "common/screen_numbers.h"
-#include "doorkit/cursor_move.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/error_trap.h"
 
@@ -151,11 +150,7 @@ void DoorKit::PrintHere(std::string_view text, int fg, int bg) { PrintAt(text, -
 
 void DoorKit::PlaceCursor(int row, int col, int from_row, int from_col) {
   CheckCarrier();
-  machine.screen.MoveCursor(row, col);
-  machine.screen.ShowCursor(false);
-  if (LocalMode != 0) return;
-  const std::string move = CursorMove(from_row, from_col, row, col);
-  if (!move.empty()) machine.line.Send(move);
+  Write(ScreenWrite().MoveFrom(from_row, from_col, row, col).SkipEmptySend());
 }
 
 void DoorKit::Attribute(int row, int col, int& fg, int& bg, int& attr, int& ch) {

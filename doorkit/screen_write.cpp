@@ -7,16 +7,21 @@
 
 namespace lt::doorkit {
 
-std::string CursorTo(int row, int col) {
-  return "\x1B[" + std::to_string(row) + ";" + std::to_string(col) + "H";
-}
-
 ScreenWrite& ScreenWrite::MoveTo(int row, int col, bool show_cursor, CallerCursor caller) {
   local_.emplace_back([row, col, show_cursor](platform::TextScreen& s) {
     s.MoveCursor(row, col);
     s.ShowCursor(show_cursor);
   });
   if (caller == CallerCursor::kMove) bytes_ += CursorTo(row, col);
+  return *this;
+}
+
+ScreenWrite& ScreenWrite::MoveFrom(int from_row, int from_col, int row, int col) {
+  local_.emplace_back([row, col](platform::TextScreen& s) {
+    s.MoveCursor(row, col);
+    s.ShowCursor(false);
+  });
+  bytes_ += CursorMove(from_row, from_col, row, col);
   return *this;
 }
 

@@ -8,6 +8,8 @@
 // The caller's bytes of the steps:
 //   MoveTo             ESC [ row ; col H (none when the caller's cursor is
 //                      already there)
+//   MoveFrom           the fewest bytes from where the caller's cursor is
+//                      (doorkit/cursor_move.h)
 //   Text               the text itself
 //   Forward            ESC [ count C (the local screen gets blanks)
 //   ClearToEnd         ESC [ K (the local screen gets blanks)
@@ -22,13 +24,11 @@
 #include <string_view>
 #include <vector>
 
+#include "doorkit/cursor_move.h"
 #include "platform/screen/ansi_console.h"
 #include "platform/screen/text_screen.h"
 
 namespace lt::doorkit {
-
-// ESC [ row ; col H: the caller's cursor to a cell.
-std::string CursorTo(int row, int col);
 
 class ScreenWrite {
  public:
@@ -38,6 +38,10 @@ class ScreenWrite {
   // Both cursors to (row, col); the local one shown or hidden afterwards.
   ScreenWrite& MoveTo(int row, int col, bool show_cursor = false,
                       CallerCursor caller = CallerCursor::kMove);
+  // Both cursors to (row, col), the local one hidden; the caller's with the
+  // fewest bytes from (from_row, from_col), where it is known to stand
+  // (from_row 0: not known), none when it stands there already.
+  ScreenWrite& MoveFrom(int from_row, int from_col, int row, int col);
   // The local cursor shown or hidden where it stands.
   ScreenWrite& ShowCursor(bool show);
   // Text at the cursor, on both screens.
