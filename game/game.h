@@ -26,6 +26,8 @@
 //   bulletins.cpp            WriteBulletins
 //   visit_files.cpp          VisitFiles: what the visit writes, checked before
 //                            the title
+//   league_play.cpp          the door in a league: LeagueName, DayPuzzleFile,
+//                            QueueLeagueResult, ShowLeagueStandings
 
 #include <cstdint>
 #include <random>
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include "common/champion_record.h"
+#include "common/league_month.h"
 #include "common/player_record.h"
 #include "common/quote_record.h"
 #include "common/ranking.h"
@@ -194,6 +197,28 @@ class Game final : public doorkit::GameHooks {
   // The files this visit will write (visit_files.cpp), for the door kit's
   // check before the title.
   std::vector<doorkit::DoorKit::WrittenFile> VisitFiles();
+
+  // The two waits of the score board's pages (score_board.cpp): after a full
+  // page (false for "A": the caller leaves the board) and at its end.
+  bool ScoreBoardPageKey();
+  void ScoreBoardEndKey();
+
+  // ============================================================== league
+  // The league of LTLEAGUE.CFG, read once a visit; empty when the board is
+  // in none (no file, or one LT_LEAGUE cannot use).
+  const std::string& LeagueName();
+  // The quote file of today's puzzles: the league's month file when the
+  // board is in a league that has sent this month's, else LETRTIDE.QTS.
+  // Sets LeaguePuzzle.
+  std::string DayPuzzleFile();
+  // A final score of a league puzzle, queued in LTLEAGUE.RES for LT_LEAGUE.
+  void QueueLeagueResult(int score, bool perfect);
+  // The league's standings, a page after the score board's own.
+  void ShowLeagueStandings();
+  bool LeaguePuzzle = false;  // the puzzle on the board is the league's
+  common::LeagueMonth LeagueMonthPlayed;
+  bool LeagueRead = false;
+  std::string League;
 
   // File names: BaseName + extension.
   std::string FileName(const char* extension) const { return door.BaseName + extension; }

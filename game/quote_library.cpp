@@ -24,7 +24,7 @@ void Game::LoadDayPuzzle() {
   door.LastProcedure = "LoadDayPuzzle";
   const platform::Share share =
       door.Config.MultiNode ? platform::Share::kRead : platform::Share::kNone;
-  const std::string path = FileName(".QTS");
+  const std::string path = DayPuzzleFile();
   // A day beyond the last record (a library shorter than the month) is error
   // 62 from the read and goes to the error trap like any other file failure.
   door.RetryShared([&] { RecordBuffer = ReadQuoteRecord(path, PlayDay, share); });

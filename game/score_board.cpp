@@ -73,23 +73,33 @@ void Game::ShowScoreBoard() {
     here(14, RightAligned(std::to_string(r.PerfectGames), 13));
 
     if (k % kPageSize == 0 && k != n) {
-      say(21, 26, 12, -1, "*** ");
-      here(15, "[ ]ontinue   [ ]bort ");
-      here(12, "***");
-      say(21, 31, -1, -1, "C");
-      say(21, 44, -1, -1, "A");
-      door.GetKey(kFilterLettersDigits);
-      if (common::UpperCase(door.InText) == "A") return;
-      say(21, 26, -1, -1, Repeat(' ', 28));
+      if (!ScoreBoardPageKey()) return;
       line = 0;
-      door.ChangeColor(-1, 0);
-      door.ClearLine(10, 1, 19);
     }
   }
 
-  say(21, 26, 15, -1, "Press any key to continue...");
+  ScoreBoardEndKey();
+  ShowLeagueStandings();
+}
+
+bool Game::ScoreBoardPageKey() {
+  door.PrintAt("*** ", 21, 26, 12, -1, 0);
+  door.PrintHere("[ ]ontinue   [ ]bort ", 15, -1);
+  door.PrintHere("***", 12, -1);
+  door.PrintAt("C", 21, 31, -1, -1, 0);
+  door.PrintAt("A", 21, 44, -1, -1, 0);
   door.GetKey(kFilterLettersDigits);
-  say(21, 26, -1, -1, Repeat(' ', 28));
+  if (common::UpperCase(door.InText) == "A") return false;
+  door.PrintAt(Repeat(' ', 28), 21, 26, -1, -1, 0);
+  door.ChangeColor(-1, 0);
+  door.ClearLine(10, 1, 19);
+  return true;
+}
+
+void Game::ScoreBoardEndKey() {
+  door.PrintAt("Press any key to continue...", 21, 26, 15, -1, 0);
+  door.GetKey(kFilterLettersDigits);
+  door.PrintAt(Repeat(' ', 28), 21, 26, -1, -1, 0);
 }
 
 }  // namespace lt::game

@@ -124,6 +124,7 @@ void Game::ScorePuzzle(int mode) {
   if (total > std::numeric_limits<std::int32_t>::max())
     total = std::numeric_limits<std::int32_t>::max();
   Player.MonthScore = static_cast<std::int32_t>(total);
+  if (LeaguePuzzle) QueueLeagueResult(f.score, f.perfect);
   ShowMonthlyScore();
   door.TimeDelay(kScorePause, -1);
 }

@@ -23,6 +23,7 @@
 #include "league/warnings.h"
 #include "platform/files/basic_error.h"
 #include "platform/files/files.h"
+#include "platform/files/lock_wait.h"
 
 namespace lt::league {
 
@@ -55,16 +56,16 @@ void WriteIfChanged(const std::string& path, const std::string& bytes) {
 }
 
 // A file another program holds for a moment (the door appending to its
-// queue): its write lock, tried for about three seconds.
+// queue): its write lock, waited for about three seconds.
 platform::File OpenHeld(const std::string& path) {
-  for (int attempt = 0;; ++attempt) {
-    try {
-      return platform::File::Open(path, platform::OpenMode::kReadWrite, platform::Share::kWrite);
-    } catch (const platform::BasicError& e) {
-      if (e.code() != platform::error_code::kPermissionDenied || attempt >= 60) throw;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
+  platform::File file;
+  platform::WaitOutLock(
+      platform::LockPatience{3.0},
+      [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
+      [&] {
+        file = platform::File::Open(path, platform::OpenMode::kReadWrite, platform::Share::kWrite);
+      });
+  return file;
 }
 
 std::string KindName(PacketKind k) {
