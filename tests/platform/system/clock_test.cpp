@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "tests/support/faketime.h"
@@ -54,44 +55,31 @@ TEST(SystemClockTest, AgreesWithLocalTime) {
   EXPECT_LT(seconds, 86400.0);
 }
 
-// Run only under faketime, by the test below: the clock must follow the
-// shifted wall clock (it is what end-to-end tests rely on).
-TEST(SystemClockTest, DISABLED_FaketimeProbe) {
-  SystemClock clock;
-  EXPECT_EQ(clock.Date(), "03-31-2026");
-  const double s = clock.Seconds();
-  EXPECT_GE(s, 23 * 3600 + 59 * 60 + 30.0);
-  EXPECT_LT(s, 86400.0);
-  EXPECT_NE(s, static_cast<double>(static_cast<long>(s)));  // carries a fraction
-}
-
 TEST(SystemClockTest, FollowsAShiftedWallClock) {
   const std::string library = test::FaketimeLibrary();
   if (library.empty()) GTEST_SKIP() << "faketime not installed";
-  char self[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = '\0';
   char out[] = "/tmp/lt-faketime-probe-XXXXXX";
   const int fd = ::mkstemp(out);
   ASSERT_GE(fd, 0);
   ::close(fd);
-  const std::string cmd =
-      "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" + library +
-      "' FAKETIME='@2026-03-31 23:59:30' '" + std::string(self) +
-      "' --gtest_also_run_disabled_tests "
-      "--gtest_filter=SystemClockTest.DISABLED_FaketimeProbe >'" + out + "' 2>&1";
+  // The probe (faketime_probe_child.cpp) prints what the clock reads.
+  const std::string cmd = "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" + library +
+                          "' FAKETIME='@2026-03-31 23:59:30' '" LT_TEST_CHILDREN_DIR
+                          "/faketime_probe_child' >'" + std::string(out) + "' 2>&1";
   const int status = std::system(cmd.c_str());
   std::ifstream in(out);
   const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ::unlink(out);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << report;
-  // A filter that matches nothing passes too: the probe itself must have run
-  // and passed, and nothing else with it.
-  EXPECT_NE(report.find("[       OK ] SystemClockTest.DISABLED_FaketimeProbe"), std::string::npos)
-      << report;
-  EXPECT_NE(report.find("[  PASSED  ] 1 test."), std::string::npos) << report;
+  ASSERT_EQ(WEXITSTATUS(status), 0) << report;
+  std::istringstream fields(report);
+  std::string date;
+  double seconds = -1;
+  fields >> date >> seconds;
+  EXPECT_EQ(date, "03-31-2026") << report;
+  EXPECT_GE(seconds, 23 * 3600 + 59 * 60 + 30.0) << report;
+  EXPECT_LT(seconds, 86400.0) << report;
+  EXPECT_NE(seconds, static_cast<double>(static_cast<long>(seconds))) << report;  // carries a fraction
 }
 
 TEST(TimeFormatTest, TruncatesToTheSecondAndWrapsTheDay) {

@@ -1,6 +1,7 @@
-// The terminal console on a real terminal: this test program runs itself in
-// a detached tmux session (80 x 25), draws a model there, and reads back what
-// tmux shows and which keys arrived when tmux typed them.
+// The terminal console on a real terminal: a small program of its own
+// (terminal_console_child.cpp) runs in a detached tmux session (80 x 25) and
+// draws a model there; the test reads back what tmux shows and which keys
+// arrived when tmux typed them.
 
 #include "platform/terminal/terminal_console.h"
 
@@ -25,18 +26,6 @@
 
 namespace lt::platform {
 namespace {
-
-constexpr const char* kChildVariable = "LT_CONSOLE_TEST_OUT";
-
-std::string Hex(const std::string& key) {
-  std::string out;
-  char buf[4];
-  for (unsigned char c : key) {
-    std::snprintf(buf, sizeof buf, "%02X", c);
-    out += buf;
-  }
-  return out;
-}
 
 TEST(TerminalConsole, RefusesANonTerminal) {
   int fds[2];
@@ -136,54 +125,6 @@ TEST_F(PtyConsole, StopsWatchingATerminalThatHungUp) {
   EXPECT_FALSE(screen.AnyDirty());
 }
 
-// The program that runs inside tmux. It draws, writes "ready", then records
-// every key as hex, one to a line, until "q" (or a time limit), then "end".
-// When its terminal changes size it draws again and then writes "size" with
-// the rows and columns, so that the test knows the new picture is on its way.
-TEST(TerminalConsoleChild, Run) {
-  const char* out_path = std::getenv(kChildVariable);
-  if (out_path == nullptr) GTEST_SKIP() << "runs only inside the tmux test";
-  std::ofstream out(out_path);
-  auto console = TerminalConsole::Open();
-  if (console == nullptr) {
-    out << "no console\n";
-    return;
-  }
-  TextScreen screen;
-  screen.PutText(1, 1, "Hello \xC9\xCD\xBB", 0x1E);  // box corners in yellow on blue
-  screen.PutText(2, 1, "plain", 0x07);
-  screen.Put(25, 80, Cell{'Z', 0x4F});
-  screen.MoveCursor(3, 5);
-  NoLine line;
-  PollWaiter waiter(*console, screen, *console, line);
-  waiter.Wait(0);
-  out << (console->HasColour() ? "colour" : "mono") << "\nready\n" << std::flush;
-
-  const auto size = [] {
-    winsize ws{};
-    ::ioctl(1, TIOCGWINSZ, &ws);
-    return std::to_string(ws.ws_row) + "x" + std::to_string(ws.ws_col);
-  };
-  std::string drawn_at = size();
-  const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
-    const std::string key = console->ReadKey();
-    if (key.empty()) {
-      waiter.Wait(0.5);
-      if (size() != drawn_at) {
-        drawn_at = size();
-        waiter.Wait(0);  // drawn at the new size
-        out << "size " << drawn_at << "\n" << std::flush;
-      }
-      continue;
-    }
-    if (key == "q") break;
-    out << Hex(key) << "\n" << std::flush;
-  }
-  console->Close();
-  out << "end\n";
-}
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
@@ -221,15 +162,10 @@ TEST(TerminalConsole, DrawsTheModelAndReadsPcKeysUnderTmux) {
   char dir[] = "/tmp/lt-console-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string out_path = std::string(dir) + "/keys";
-  char self[4096];
-  const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(len, 0);
-  self[len] = '\0';
 
   test::Tmux tmux("lt-console");
-  ASSERT_EQ(tmux.Run("new-session -d -s t -x 80 -y 25 'env " + std::string(kChildVariable) + "=" +
-                     out_path + " TERM=tmux-256color ASAN_OPTIONS=detect_leaks=0 " + self +
-                     " --gtest_filter=TerminalConsoleChild.Run'"),
+  ASSERT_EQ(tmux.Run("new-session -d -s t -x 80 -y 25 'env TERM=tmux-256color ASAN_OPTIONS=detect_leaks=0 " +
+                     std::string(LT_TEST_CHILDREN_DIR) + "/terminal_console_child " + out_path + "'"),
             0);
   ASSERT_TRUE(WaitFor(out_path, "ready")) << ReadFile(out_path);
 
