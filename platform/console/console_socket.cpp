@@ -69,6 +69,7 @@ class DirectoryLock {
         return;
       }
       if (errno != EWOULDBLOCK && errno != EINTR) break;
+      FileOperationHookPoint("socket-lock-wait", path);
       ::usleep(kLockStepMicros);
     }
     CloseKeepingErrno(fd_);

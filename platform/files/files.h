@@ -116,7 +116,9 @@ void SetBeforeLockHookForTests(void (*hook)(const std::string& path));
 void SetFileOperationHookForTests(void (*hook)(std::string_view operation,
                                                const std::string& path));
 // Runs that hook for an operation made outside this file (the console
-// socket's "socket-replace" of a stale socket file).
+// socket's "socket-replace" of a stale socket file, and its
+// "socket-lock-wait" before each step of waiting for another program that is
+// replacing one).
 void FileOperationHookPoint(std::string_view operation, const std::string& path);
 
 // Splits text into lines at CR LF, LF or CR; the line ends are dropped. A last

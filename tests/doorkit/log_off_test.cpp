@@ -107,10 +107,14 @@ TEST(LogOff, SingleNodeDoesNotRetry) {
   EXPECT_EQ(t.door.ShareRetries, 0);  // a success leaves no count behind
   // Other failures are not retried: a missing file, and a 70 that is no
   // lock (a file the door may not open for writing) which no wait would end.
+  // Each operation counts afresh: the count an earlier one left standing
+  // (its lock outlasted the retries) would make the error trap report a 70
+  // as such a lock.
   for (const int code :
        {platform::error_code::kFileNotFound, platform::error_code::kPermissionDenied}) {
     SCOPED_TRACE(code);
     calls = 0;
+    t.door.ShareRetries = kMaxShareRetries + 1;
     EXPECT_THROW(t.door.RetryShared([&] {
       ++calls;
       throw platform::BasicError(code);
@@ -118,6 +122,7 @@ TEST(LogOff, SingleNodeDoesNotRetry) {
                  platform::BasicError);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(t.waiter.sleeps, 2);
+    EXPECT_EQ(t.door.ShareRetries, 0);
   }
 }
 

@@ -221,5 +221,64 @@ TEST(RollOverFaults, FirstRunLeavesTheQuotationsWholeAndTheMonthMixed) {
   }
 }
 
+// The new month's champion record as the roll-over of the first visit
+// commits it to the journal.
+ChampionRecord NewMonth() {
+  ChampionRecord c = OldMonth();
+  c.LastChampName = Padded("TOP");
+  c.LastChampScore = 700 * kCurrencyScale;
+  c.MonthStamp = "03-01-2026";
+  c.CheckDay = 1;
+  return c;
+}
+
+// The next visit's daily check, on a node of its own.
+void NextVisitsCheck(bool multi) {
+  Visit next(multi);
+  EXPECT_FALSE(next.t.Ends([&] { next.g.DailyCheck(); }));
+}
+
+TEST(RollOverFaults, AJournalCutShortIsNoCommitAndTheRollOverIsDoneAgain) {
+  for (const bool multi : {false, true}) {
+    SCOPED_TRACE(multi ? "multi-node" : "single node");
+    test::ScopedTempDir dir;
+    SetUpMonthEnd();
+    // A journal whose champion would be another's, one byte short of a record.
+    ChampionRecord other = NewMonth();
+    other.LastChampName = Padded("NOT COMMITTED");
+    const std::string journal = EncodeChampionRecord(other);
+    WriteBytes("LETRTIDE.JNL", journal.substr(0, journal.size() - 1));
+    NextVisitsCheck(multi);
+    EXPECT_EQ(DecodeChampionRecord(ReadBytes("LETRTIDE.CHP")), NewMonth());
+    EXPECT_EQ(ReadBytes("LETRTIDE.OLD"),
+              PlayerFile({Player("TOP", 700), Player("MIDDLE", 300), Player("LOW", 100)}));
+    EXPECT_FALSE(Exists("LETRTIDE.DAT"));
+    EXPECT_FALSE(Exists("LETRTIDE.JNL"));
+  }
+}
+
+TEST(RollOverFaults, AnAllTimeBestReachedBeforeTheRollOverIsFinishedIsKept) {
+  for (const bool multi : {false, true}) {
+    SCOPED_TRACE(multi ? "multi-node" : "single node");
+    test::ScopedTempDir dir;
+    SetUpMonthEnd();
+    // A visit died after the commit; then a caller still in the old month
+    // beat the all-time best in the champion file.
+    WriteBytes("LETRTIDE.JNL", EncodeChampionRecord(NewMonth()));
+    WriteBytes("LETRTIDE.OLD", PlayerFile({Player("TOP", 700), Player("MIDDLE", 300), Player("LOW", 100)}));
+    ChampionRecord beaten = OldMonth();
+    beaten.TopName = Padded("NEW BEST");
+    beaten.TopScore = 95000 * kCurrencyScale;
+    WriteBytes("LETRTIDE.CHP", EncodeChampionRecord(beaten));
+    NextVisitsCheck(multi);
+    ChampionRecord expected = NewMonth();
+    expected.TopName = Padded("NEW BEST");
+    expected.TopScore = 95000 * kCurrencyScale;
+    EXPECT_EQ(DecodeChampionRecord(ReadBytes("LETRTIDE.CHP")), expected);
+    EXPECT_FALSE(Exists("LETRTIDE.DAT"));
+    EXPECT_FALSE(Exists("LETRTIDE.JNL"));
+  }
+}
+
 }  // namespace
 }  // namespace lt::game

@@ -63,9 +63,31 @@ TEST(FrameReader, IsBoundedAndBreaksOnAnOversizedLength) {
   EXPECT_EQ(junk.Next(f), FrameReader::Result::kBroken);
 }
 
+// However a stream of small frames is fed and taken, the reader never holds
+// more than one largest frame's bytes that have not been taken out.
+TEST(FrameReader, HoldsAtMostOneFrameBeyondWhatWasTaken) {
+  std::string stream;
+  for (int i = 0; i < 3000; ++i) stream += EncodeFrame('k', std::string(1 + i % 7, 'a'));
+  FrameReader reader;
+  std::size_t fed = 0, taken = 0;
+  int frames = 0;
+  while (taken < stream.size()) {
+    fed += reader.Feed(std::string_view(stream).substr(fed));
+    ASSERT_LE(fed - taken, kFrameHeader + kMaxFramePayload);
+    EXPECT_EQ(reader.Room(), kFrameHeader + kMaxFramePayload - (fed - taken));
+    Frame f;
+    ASSERT_EQ(reader.Next(f), FrameReader::Result::kFrame);  // one frame a pass
+    taken += kFrameHeader + f.payload.size();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 3000);
+  EXPECT_EQ(fed, stream.size());
+}
+
 TEST(FrameText, KeepsPrintableAsciiOnlyAndIsCutToTheLimit) {
   EXPECT_EQ(FrameText("pid 12, on /dev/pts/3"), "pid 12, on /dev/pts/3");
   EXPECT_EQ(FrameText("a\x1B[2Jb\n\xFF"), "a?[2Jb??");
+  EXPECT_EQ(FrameText("a\x7F" "b~"), "a?b~");  // DEL is no printable character
   EXPECT_EQ(FrameText(std::string(2000, 'x')).size(), kMaxFramePayload);
   EXPECT_EQ(EncodeFrame('e', std::string(2000, 'x')).size(), kFrameHeader + kMaxFramePayload);
 }

@@ -4,13 +4,16 @@
 #include "platform/console/console_server.h"
 
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -193,21 +196,37 @@ TEST_F(ConsoleServerTest, BadInputDetachesTheViewerAndNothingElse) {
   EXPECT_EQ(next.Next().type, 'w');
 }
 
+// Bytes a socket's peer has not read yet of what was sent on it.
+int Unread(int fd) {
+  int n = 0;
+  return ::ioctl(fd, SIOCOUTQ, &n) == 0 ? n : -1;
+}
+
 TEST_F(ConsoleServerTest, AFloodOfKeysIsBoundedAndAViewerThatDoesNotReadNeverBlocks) {
   Client c;
+  // Five thousand keys while the program reads none: it takes every byte off
+  // the socket but keeps only the last few it has room for.
   std::string flood;
   for (int i = 0; i < 5000; ++i) flood += EncodeFrame('k', "x");
-  std::thread sender([&] { c.Send(flood); });
-  int keys = 0;
-  for (int i = 0; i < 400; ++i) {
+  std::atomic<bool> sent{false};
+  std::thread sender([&] {
+    c.Send(flood);
+    sent = true;
+  });
+  for (int pass = 0; !sent || Unread(c.fd) > 0; ++pass) {
+    ASSERT_LT(pass, 1000000) << "the flood is not read";
     server.Present(screen);
-    while (!server.ReadKey().empty()) ++keys;
-    ::usleep(500);
   }
   sender.join();
-  EXPECT_GT(keys, 0);
-  EXPECT_LE(keys, 5000);
+  std::size_t keys = 0;
+  while (!server.ReadKey().empty()) ++keys;
+  EXPECT_EQ(keys, ConsoleServer::kMaxKeysWaiting);
   EXPECT_TRUE(server.Attached());
+  // Keys typed after the flood arrive.
+  c.Send(EncodeFrame('k', "y"));
+  std::string key;
+  for (int i = 0; i < 100 && key.empty(); ++i) key = server.ReadKey();
+  EXPECT_EQ(key, "y");
 
   // The viewer reads nothing while the screen changes a thousand times:
   // Present never waits on it.
@@ -262,8 +281,11 @@ TEST(ListeningSocket, ReplacesAStaleSocketButNeverALiveOneOrAnotherFile) {
 // Two doors starting on one node at the same moment over a stale socket:
 // while the first replaces it, the second (a child process, started from the
 // file layer's hook just before the first removes the stale file) waits its
-// turn, then finds the first's live socket and leaves it alone.
+// turn, then finds the first's live socket and leaves it alone. The first
+// goes on once the second says (through a pipe, from its own hook) that it
+// is waiting, or once the second has ended without waiting.
 pid_t g_second_door = 0;
+int g_waiting_fd = -1;  // the second's end of the pipe
 
 TEST(ListeningSocket, TwoProgramsReplacingOneStaleSocketNeverRemoveEachOthers) {
   test::ScopedTempDir dir;
@@ -278,9 +300,18 @@ TEST(ListeningSocket, TwoProgramsReplacingOneStaleSocketNeverRemoveEachOthers) {
   g_second_door = 0;
   SetFileOperationHookForTests([](std::string_view operation, const std::string& path) {
     if (operation != "socket-replace" || g_second_door != 0) return;
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return;
     g_second_door = ::fork();
     if (g_second_door == 0) {
-      SetFileOperationHookForTests(nullptr);
+      ::close(pipe_fds[0]);
+      g_waiting_fd = pipe_fds[1];
+      SetFileOperationHookForTests([](std::string_view op, const std::string&) {
+        if (op != "socket-lock-wait" || g_waiting_fd < 0) return;
+        (void)!::write(g_waiting_fd, "w", 1);
+        ::close(g_waiting_fd);
+        g_waiting_fd = -1;
+      });
       // A second door is a program of its own: it holds none of the first's
       // descriptors of the directory (a lock held through one stays held).
       char cwd[4096];
@@ -293,8 +324,10 @@ TEST(ListeningSocket, TwoProgramsReplacingOneStaleSocketNeverRemoveEachOthers) {
       const ListeningSocket::Status status = second.Listen(path);
       ::_exit(status == ListeningSocket::Status::kInUse ? 0 : status == ListeningSocket::Status::kListening ? 1 : 2);
     }
-    // Time enough for the second to replace the socket itself, were it let.
-    ::usleep(300000);
+    ::close(pipe_fds[1]);
+    pollfd said{pipe_fds[0], POLLIN, 0};
+    (void)::poll(&said, 1, 60000);  // "w", or the end of the pipe
+    ::close(pipe_fds[0]);
   });
   ListeningSocket first;
   const ListeningSocket::Status status = first.Listen(kPath);

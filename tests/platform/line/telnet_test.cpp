@@ -123,6 +123,37 @@ TEST(TelnetReceiver, OptionsTheDoorDoesNotDoAreRefusedOnceAndNothingLoops) {
   EXPECT_EQ(replies.size(), 3u * 2 * 256);
 }
 
+TEST(TelnetReceiver, AnOfferIsMadeOnceAndResetForgetsTheConnection) {
+  using namespace telnet;
+  constexpr std::uint8_t kBinary = 0;
+  TelnetReceiver rx;
+  std::string offer;
+  rx.Offer(kEcho, offer);
+  rx.Offer(kEcho, offer);
+  EXPECT_EQ(offer, Cmd(kWill, kEcho));
+  // Switched off by the client, it is offered again.
+  Keys(rx, Cmd(kDont, kEcho));
+  offer.clear();
+  rx.Offer(kEcho, offer);
+  EXPECT_EQ(offer, Cmd(kWill, kEcho));
+
+  // The connection ends with options known on both sides and a command cut
+  // short.
+  const std::string requests = Cmd(kDo, kBinary) + Cmd(kWill, kSuppressGoAhead);
+  std::string replies;
+  Keys(rx, requests + "\xFF\xFB", &replies);
+  EXPECT_EQ(replies, Cmd(kWont, kBinary) + Cmd(kDo, kSuppressGoAhead));
+  rx.Reset();
+  // The next one's first byte is data, and every option is news again.
+  replies.clear();
+  EXPECT_EQ(Keys(rx, "x" + requests + Cmd(kDo, kEcho), &replies), "x");
+  EXPECT_EQ(replies, Cmd(kWont, kBinary) + Cmd(kDo, kSuppressGoAhead) + Cmd(kWill, kEcho));
+  rx.Reset();
+  offer.clear();
+  rx.Offer(kEcho, offer);
+  EXPECT_EQ(offer, Cmd(kWill, kEcho));
+}
+
 TEST(TelnetSend, FFIsDoubledAndABareCrIsCrNul) {
   struct Case {
     std::vector<std::string> sends;  // the pieces handed over before the write

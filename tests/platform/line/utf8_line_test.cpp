@@ -55,6 +55,9 @@ TEST(Utf8Receiver, KeysAndBrokenInput) {
       {"cut short by ASCII", "a\xC3" "b", "ab"},
       {"cut short by a new lead", "\xE2\x95\xC3\xA9", "\x82"},
       {"overlong form", "\xC0\xAF\xE0\x80\xAF" "x", "x"},
+      // e acute in three bytes and a box corner in four decode to CP437
+      // characters: only their overlong form keeps them out.
+      {"overlong form of a CP437 character", "\xE0\x83\xA9\xF0\x82\x95\x94" "x", "x"},
       {"surrogate", "\xED\xA0\x80" "x", "x"},
       {"bytes never in UTF-8", "\xF5\xFE\xFF" "x", "x"},
   };
