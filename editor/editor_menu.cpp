@@ -14,6 +14,7 @@
 #include "editor/edit_screens.h"
 #include "editor/file_change.h"
 #include "editor/quote_section.h"
+#include "platform/files/files.h"
 #include "sysopkit/full_screen_console.h"
 #include "sysopkit/keys.h"
 
@@ -72,6 +73,9 @@ void DrawMenu(sysopkit::FullScreenConsole& console, platform::Waiter& waiter) {
 }  // namespace
 
 EditorOutcome RunEditor(platform::Machine& machine) {
+  // Hidden copies of a save an earlier run did not live to finish go now,
+  // not at the next save of that same file.
+  for (const char* file : {kQuoteFile, kPlayerFile, kChampionFile}) platform::RemoveAbandonedTemporariesOf(file);
   sysopkit::FullScreenConsole console(machine);
   try {
     for (;;) {

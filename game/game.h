@@ -197,6 +197,9 @@ class Game final : public doorkit::GameHooks {
   // The files this visit will write (visit_files.cpp), for the door kit's
   // check before the title.
   std::vector<doorkit::DoorKit::WrittenFile> VisitFiles();
+  // Removes what killed visits and editors left that nobody holds: hidden
+  // copies of unfinished writes, a maintenance lock file (visit_files.cpp).
+  void RemoveLeftovers();
 
   // The two waits of the score board's pages (score_board.cpp): after a full
   // page (false for "A": the caller leaves the board) and at its end.

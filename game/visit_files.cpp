@@ -3,7 +3,9 @@
 // monthly roll-over (or when a roll-over is left to finish) the door
 // directory itself, where the month's backup, the journal and the shuffled
 // quote file are made, and the quote file; in multi-node operation on the
-// first visit of a day, the maintenance lock file.
+// first visit of a day, the maintenance lock file. And what a killed visit
+// or editor left of those files that nobody holds any more: the hidden
+// copies of a write that never finished, and the maintenance lock file.
 
 #include <string>
 #include <vector>
@@ -49,6 +51,27 @@ std::vector<doorkit::DoorKit::WrittenFile> Game::VisitFiles() {
     files.push_back({FileName(".TMP"), "the maintenance lock file"});
   }
   return files;
+}
+
+void Game::RemoveLeftovers() {
+  for (const char* extension : {".DAT", ".CHP", ".QTS", ".OLD", ".JNL", ".CFG"}) {
+    platform::RemoveAbandonedTemporariesOf(FileName(extension));
+  }
+  for (const std::string& bulletin : {door.Config.PlainBulletinFile, door.Config.AnsiBulletinFile}) {
+    if (!bulletin.empty()) platform::RemoveAbandonedTemporariesOf(bulletin);
+  }
+  // A maintenance lock file whose lock nobody holds is left by a daily check
+  // that was killed: it goes, under its lock, as a finished check removes it
+  // (a node opening it meanwhile takes its lock on a new one).
+  const std::string tmp = FileName(".TMP");
+  if (!platform::FileExists(tmp)) return;
+  try {
+    platform::File lock = platform::File::Open(tmp, platform::OpenMode::kReadWrite, platform::Share::kWrite);
+    platform::RemoveFile(tmp);
+    lock.Close();
+  } catch (const platform::BasicError&) {
+    // Held (a check under way on another node), or not ours to remove.
+  }
 }
 
 }  // namespace lt::game

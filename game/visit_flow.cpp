@@ -78,6 +78,7 @@ void SayYesNo(doorkit::DoorKit& door, int letter_fg) {
 
 void Game::Run() {
   door.StartUp();
+  RemoveLeftovers();
   door.RunPhase = 2;
   door.Time.TimeDisplayOn = 0;
 

@@ -570,6 +570,20 @@ void RemoveAbandonedTemporaries(const std::string& target) {
 
 bool IsPermissionErrno(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
+}  // namespace
+
+void RemoveAbandonedTemporariesOf(std::string_view path) {
+  try {
+    const std::string target = ResolvePath(path);
+    if (target.empty() || target.back() == '/') return;
+    RemoveAbandonedTemporaries(target);
+  } catch (...) {
+    // A leftover that cannot go now goes at the next write of its file.
+  }
+}
+
+namespace {
+
 // Rewrites an existing file where it is, under its write lock (70 when
 // another node holds one): for a directory where no temporary can be made.
 // The new bytes go over the old ones and the file is cut to their length.

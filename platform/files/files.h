@@ -99,6 +99,11 @@ void RenameFile(std::string_view from, std::string_view to);  // replaces `to`
 // the same target that nobody holds (left by a writer that died) are removed
 // by the next writer.
 void WriteFileAtomic(std::string_view path, std::string_view bytes);
+// Removes the temporaries of `path` that nobody holds (left by a writer of
+// it that died, hidden copies of the whole file); a live writer's is left
+// alone. For a program's start, so that such leftovers do not wait for the
+// next write of that same file. Never throws.
+void RemoveAbandonedTemporariesOf(std::string_view path);
 // WriteFileAtomic, but where no temporary can be made beside an existing file
 // (a directory the programs may not write, the file itself writable) the file
 // is rewritten in place under its write lock (70 while another holds one):

@@ -191,6 +191,37 @@ TEST(DailyCheckTest, LeftOverLockFileIsDeletedOutsideMultiNode) {
   EXPECT_EQ(n.t.waiter.sleeps + n.t.waiter.waits, 0);
 }
 
+// What killed visits and editors left, on a day already checked: hidden
+// copies of unfinished writes and a lock file nobody holds go at the next
+// visit's start; what a live writer or a running check holds stays.
+TEST(DailyCheckTest, LeftoversNobodyHoldsGoAtTheNextStart) {
+  test::ScopedTempDir dir;
+  WriteBytes("LETRTIDE.CHP", EncodeChampionRecord(Champion("03-01-2026", 15)));
+  for (const char* name : {".LETRTIDE.DAT.~a1b2c3", ".LETRTIDE.QTS.~x", ".LTBULL.TXT.~q", ".LETRTIDE.CHP.~held"}) {
+    WriteBytes(name, "a whole copy");
+  }
+  WriteBytes("LETRTIDE.TMP", "Temp File For Multi-Node Maintenance.\r\n");
+  const platform::File writer =
+      platform::File::Open(".LETRTIDE.CHP.~held", platform::OpenMode::kReadWrite, platform::Share::kWrite);
+  {
+    Node n("03-15-2026", true);
+    n.t.door.Config.PlainBulletinFile = "LTBULL.TXT";
+    n.g.RemoveLeftovers();
+  }
+  for (const char* gone : {".LETRTIDE.DAT.~a1b2c3", ".LETRTIDE.QTS.~x", ".LTBULL.TXT.~q", "LETRTIDE.TMP"}) {
+    EXPECT_FALSE(Exists(gone)) << gone;
+  }
+  EXPECT_TRUE(Exists(".LETRTIDE.CHP.~held"));
+
+  // A check under way on another node holds its lock file.
+  WriteBytes("LETRTIDE.TMP", "Temp File For Multi-Node Maintenance.\r\n");
+  const platform::File check =
+      platform::File::Open("LETRTIDE.TMP", platform::OpenMode::kReadWrite, platform::Share::kWrite);
+  Node n("03-15-2026", true);
+  n.g.RemoveLeftovers();
+  EXPECT_TRUE(Exists("LETRTIDE.TMP"));
+}
+
 // Another node holding the maintenance lock (its write lock on the lock
 // file) for good: after 15 s of short waits the visit ends with code 99, and
 // this node has changed nothing.
