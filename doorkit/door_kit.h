@@ -154,6 +154,11 @@ class DoorKit {
   // Standard input is a socket: a caller may be there, whatever the
   // arguments say (the companion programs are never started then).
   bool StandardIoIsSocket = false;
+  // What keeps standard input or output from being a caller's line
+  // ("standard input is not the caller's line: it is /dev/null, ..."), ""
+  // when both are a terminal, a socket or a pipe. A FOSSIL run ends its
+  // start with it at once.
+  std::string StandardIoNotALine;
   CallerInfo Caller;
   CallerLine Line;
   int SplitScreen = 0;  // -1: ScrollBox at the end of start-up

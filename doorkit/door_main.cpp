@@ -17,6 +17,7 @@
 #include "doorkit/sysop_console.h"
 #include "doorkit/usage.h"
 #include "platform/console/console_server.h"
+#include "platform/line/descriptor_kind.h"
 #include "platform/line/serial_line.h"
 #include "platform/screen/presenter.h"
 #include "platform/screen/text_screen.h"
@@ -112,6 +113,33 @@ void QuietStandardError() {
   close(null_fd);
 }
 
+// A caller on standard input and output needs each to be a terminal, a
+// socket or a pipe. What is wrong in plain words, "" when both are.
+std::string StandardIoProblem() {
+  for (const int fd : {0, 1}) {
+    const platform::DescriptorKind kind = platform::KindOfDescriptor(fd);
+    if (kind == platform::DescriptorKind::kSocket || kind == platform::DescriptorKind::kTerminal ||
+        kind == platform::DescriptorKind::kPipe) {
+      continue;
+    }
+    return std::string(fd == 0 ? "standard input" : "standard output") +
+           " is not the caller's line: it is " + platform::DescribeDescriptor(fd);
+  }
+  return {};
+}
+
+// Standard input, output and error that are closed become /dev/null.
+void FillClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0) continue;
+    const int null_fd = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null_fd >= 0 && null_fd != fd) {
+      dup2(null_fd, fd);
+      close(null_fd);
+    }
+  }
+}
+
 // The local screen's text after the console has given the terminal back:
 // rows 1..23 (the status lines are the door's, not the message), trailing
 // empty rows left out.
@@ -144,6 +172,12 @@ int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_ent
     if (asked.AsksHelp()) return WriteStandardOutput(UsageText()) ? 0 : kStartUpFailedStatus;
     if (asked.AsksVersion()) return WriteStandardOutput(version_line()) ? 0 : kStartUpFailedStatus;
   }
+  // What standard input and output are, before any descriptor of the
+  // program's own can take a closed one's number (the signal handling's
+  // pipe would then pass for the caller's line); a closed one is then
+  // /dev/null.
+  const std::string standard_io_problem = StandardIoProblem();
+  FillClosedStandardDescriptors();
   platform::InstallHangupSignals();
   const bool on_socket = StandardInputIsSocket();
   if (!on_socket) {
@@ -163,6 +197,7 @@ int RunDoor(int argc, char** argv, const std::function<void(DoorKit&)>& game_ent
   console.door = &door;
   door.Arguments = arguments;
   door.StandardIoIsSocket = on_socket;
+  door.StandardIoNotALine = standard_io_problem;
   door.LocalColourTerminal = console.HasColour();
   door.NodeKnown = [&console] { console.OfferSpy(); };
   door.LocalScreenWatched = [&console] { return console.Watched(); };

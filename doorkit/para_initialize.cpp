@@ -152,6 +152,18 @@ void DoorKit::ParaInitialize() {
     ErrorRoutine(*this, platform::error_code::kDoorOwn);  // the usage screen
   }
 
+  // A caller on standard I/O that is no line (/dev/null, a file, closed)
+  // would sit before a visit nobody sees until the idle time-out: said at
+  // once, and told to nobody.
+  if (LocalMode != -1 && Line.UseFossil == -1 && !StandardIoNotALine.empty()) {
+    ErrorStage = 0;
+    CallerExpected = false;
+    StartUpProblem = "FOSSIL: " + StandardIoNotALine +
+                     ": the board must hand the caller to the door on standard input and "
+                     "output (a terminal, a socket or a pipe)";
+    throw platform::BasicError(platform::error_code::kDeviceIo, StandardIoNotALine);
+  }
+
   // The node: the command line's, then the environment variable's, then (in
   // multi-node operation) the drop file's own once it is read, then 1.
   bool node_known = true;
@@ -310,8 +322,15 @@ void DoorKit::ParaInitialize() {
                      "38400 BAUD,N,8,1";
     throw platform::BasicError(kDropSpeedLineError, "DORINFO speed line without a blank");
   }
-  LocalMode = info.LocalMode ? -1 : 0;
-  if (info.LocalMode) CallerExpected = false;  // the caller sits at the console
+  // A drop file that says the caller sits at the console, with the caller's
+  // line on standard I/O (FOSSIL, or a socket there), means that the board
+  // carries the line: a board that captures a door's standard I/O writes
+  // DOOR32.SYS comm type 0, handle -1. The visit runs on standard I/O for a
+  // caller; a LOCAL run would leave the caller before a blank screen.
+  const bool board_carries_line = info.LocalMode && caller_on_standard_io;
+  LocalMode = info.LocalMode && !board_carries_line ? -1 : 0;
+  if (LocalMode == -1) CallerExpected = false;  // the caller sits at the console
+  if (board_carries_line) Line.UseFossil = -1;
   Caller.ConnectSpeed = info.caller.ConnectSpeed;
 
   Caller.UserName = common::UpperCase(common::TrimBlanks(Caller.UserName));

@@ -5,10 +5,14 @@
 
 #include "common/config_file.h"
 #include "common/node_table.h"
+#include "doorkit/command_line.h"
+#include "doorkit/drop_file.h"
 #include "doorkit/error_trap.h"
 #include "platform/files/basic_error.h"
 #include "platform/line/descriptor_kind.h"
 #include "platform/line/fossil_line.h"
+#include "platform/system/clock.h"
+#include "platform/system/hangup_signals.h"
 
 namespace lt::doorkit {
 
@@ -44,17 +48,44 @@ bool OpenForNotice(DoorKit& door) {
     params.in_out = -1;
     return door.machine.line.Open(params) == platform::kFossilPresent;
   }
-  if (door.Line.UseFossil != 0) {
+  // A caller on standard I/O is told there or not at all: never on the
+  // node's serial port (UseFossil holds the driver's answer by now, 0 when it
+  // refused).
+  if (door.Line.UseFossil != 0 || ParseCommandLine(door.Arguments).NamesCallerLine() ||
+      door.StandardIoIsSocket) {
     params.fossil = true;
     params.port = 1;
     params.in_out = -1;
     return door.machine.line.Open(params) == platform::kFossilPresent;
   }
+  // A DOOR32.SYS board hands the caller's line over by number, never as the
+  // node's serial port: without a number there is no line to tell on.
+  if (DropLayoutOfFile(door.Caller.DropFilePath) == DropLayout::kDoor32Sys) return false;
   params.port = static_cast<int>(common::PortAddressValue(door.NodeRecord));
   if (params.port == 0) return false;
   params.in_out = common::PortIrqValue(door.NodeRecord);
   door.machine.line.Open(params);
   return true;
+}
+
+// Keeps the line a while after the notice, so that the caller reads it before
+// the board takes the line back (and clears the screen for its menu): until
+// kNoticeHoldSeconds have passed, the caller has typed a key or hung up.
+// Waits in the machine's waiter on the line, never spinning.
+void HoldLineForNotice(DoorKit& door) {
+  platform::Line& line = door.machine.line;
+  platform::Clock& clock = door.machine.clock;
+  double previous = clock.Seconds();
+  double left = kNoticeHoldSeconds;
+  for (;;) {
+    if (platform::HangupRequested() || line.CarrierLost() || line.DataWaiting()) return;
+    const double now = clock.Seconds();
+    // Across midnight the clock starts again from 0.
+    left -= now >= previous ? now - previous : now + kSecondsPerDay - previous;
+    previous = now;
+    if (!(left > 0)) return;
+    door.machine.waiter.Wait(left);
+  }
 }
 
 }  // namespace
@@ -96,6 +127,7 @@ void TellCaller(DoorKit& door) {
     door.machine.line.SetCarrierMode(1);
     door.Write(ScreenWrite().Caller(CallerNotice(door)).ToLineAlways());
     door.machine.line.Push();
+    HoldLineForNotice(door);
   } catch (const platform::BasicError&) {
     // No line to tell the caller on: the error file has it.
   }

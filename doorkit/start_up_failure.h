@@ -15,6 +15,9 @@
 //     when start-up had not opened it yet:
 //       CR LF "Sorry, " GameTitle " is not available right now. Please tell
 //       the sysop." CR LF
+//     after which the line is held kNoticeHoldSeconds (a key or the caller's
+//     hang-up ends that sooner), so that the caller reads it before the
+//     board takes the line back;
 //   - the exit status kStartUpFailedStatus (RunDoor), so the board can tell.
 //
 // DoorKit::StartUpProblem is set by start-up before each step that can fail
@@ -30,6 +33,7 @@
 namespace lt::doorkit {
 
 inline constexpr int kStartUpFailedStatus = 1;
+inline constexpr double kNoticeHoldSeconds = 3.0;
 
 // The plain-words line of the error file entry (without CR LF).
 std::string StartUpProblemLine(const DoorKit& door);

@@ -603,14 +603,20 @@ TEST(ParaInitialize, Door32HandsOverTheCallersLine) {
     std::string user;
     int local_mode;
     int display_mode;
+    bool socket_on_stdio = false;
   };
+  // Comm type 0 with the caller on standard I/O (FOSSIL, or a socket
+  // there): the board carries the line, the visit is the caller's on
+  // standard I/O (descriptor -1).
   for (const Case& c : {Case{"2", "", "KIM TALLOW", 0, 1}, Case{"2", "ALIAS", "TIDELINE", 0, 1},
-                        Case{"0", "", "KIM TALLOW", -1, 1}}) {
-    SCOPED_TRACE(c.comm + " " + c.command_line);
+                        Case{"0", "", "KIM TALLOW", -1, 1}, Case{"0", "FOSSIL", "KIM TALLOW", 0, 1},
+                        Case{"0", "", "KIM TALLOW", 0, 1, true}}) {
+    SCOPED_TRACE(c.comm + " " + c.command_line + (c.socket_on_stdio ? " socket" : ""));
     test::ScopedTempDir dir;
     Start s;
     Start::Config(6, "DOOR32.SYS");
-    test::WriteBytes("door32.sys", Door32(c.comm, std::to_string(sv[0])));
+    test::WriteBytes("door32.sys", Door32(c.comm, c.comm == "0" ? "-1" : std::to_string(sv[0])));
+    s.t.door.StandardIoIsSocket = c.socket_on_stdio;
     s.Run(c.command_line);
     ASSERT_TRUE(s.returned);
     const test::TestDoor& t = s.t;
@@ -620,9 +626,11 @@ TEST(ParaInitialize, Door32HandsOverTheCallersLine) {
     EXPECT_EQ(t.door.Caller.NodeNumber, "1");  // single-node: line 11 is not asked
     if (c.local_mode == 0) {
       EXPECT_EQ(t.door.DisplayMode, c.display_mode);
-      EXPECT_EQ(t.door.Caller.ConnectSpeed, "115200");
+      EXPECT_EQ(t.door.Caller.ConnectSpeed, c.comm == "0" ? "Local" : "115200");
       EXPECT_EQ(t.line.opens, 1);
-      EXPECT_EQ(t.line.last_open.descriptor, sv[0]);
+      EXPECT_EQ(t.line.last_open.descriptor, c.comm == "0" ? -1 : sv[0]);
+      EXPECT_TRUE(t.line.last_open.fossil);
+      EXPECT_TRUE(t.door.CallerExpected);
       EXPECT_EQ(s.port_open, -1);
     } else {
       EXPECT_EQ(t.door.Caller.ConnectSpeed, "Local");
@@ -631,6 +639,31 @@ TEST(ParaInitialize, Door32HandsOverTheCallersLine) {
   }
   close(sv[0]);
   close(sv[1]);
+}
+
+// Under FOSSIL, standard I/O that is no line ends the start before anything
+// else is read, told to nobody; a LOCAL run does not need it.
+TEST(ParaInitialize, FossilOnStandardIoThatIsNoLineEndsTheStart) {
+  const std::string what = "standard input is not the caller's line: it is closed";
+  for (const std::string command_line : {"FOSSIL", "LOCAL FOSSIL"}) {
+    SCOPED_TRACE(command_line);
+    test::ScopedTempDir dir;
+    Start s;
+    s.t.door.StandardIoNotALine = what;
+    s.Run(command_line);
+    if (command_line == "LOCAL FOSSIL") {
+      EXPECT_TRUE(s.returned);
+      continue;
+    }
+    EXPECT_FALSE(s.returned);
+    EXPECT_EQ(Start::Err(), Start::Entry(57, "ParaInitialize",
+                                         "Node unknown: FOSSIL: " + what +
+                                             ": the board must hand the caller to the door on "
+                                             "standard input and output (a terminal, a socket or "
+                                             "a pipe)"));
+    EXPECT_EQ(s.t.line.opens, 0);
+    EXPECT_EQ(s.t.line.Sent(), "");
+  }
 }
 
 TEST(ParaInitialize, Door32ThatCannotBeUsedEndsTheStart) {

@@ -360,7 +360,13 @@ TEST(StartUpEndToEnd, FossilStartUpFailuresAreNeverSilent) {
          install.data, caller.slave, true, errors, c.uid});
     caller.CloseSlave();
     std::string got;
-    EXPECT_EQ(door.WaitDraining(kTimeout, caller.master, got), 1);
+    // The door holds the line a while after the notice; the caller's
+    // hang-up ends that at once.
+    EXPECT_TRUE(test::ReadUntil(
+        caller.master, got,
+        [](const std::string& g) { return g.find(kNotice) != std::string::npos; }, kTimeout));
+    caller.CloseMaster();
+    EXPECT_EQ(door.Wait(kTimeout), 1);
     EXPECT_EQ(got, c.before_notice + kNotice);
     chmod(install.data.c_str(), 0755);
     ExpectEntry(install.Data("LETRTIDE.ERR"), c.code, c.procedure, with_data(c.words));
