@@ -70,9 +70,11 @@ struct DoorConfig {
 
 class DoorDirectory {
  public:
-  DoorDirectory() {
-    char tmpl[] = "/tmp/lt-visit-XXXXXX";
-    path_ = ::mkdtemp(tmpl) != nullptr ? tmpl : "";
+  // A door directory with nothing in it yet (for a test that lays it out
+  // from somewhere else, such as a release archive).
+  struct Empty {};
+
+  DoorDirectory() : DoorDirectory(Empty{}) {
 #ifdef LT_DATA_DIR
     for (const char* name : {"LETRTIDE.SLB", "LETRTIDE.QTS", "LETRTIDE.ANS", "LETRTIDE.ASC"}) {
       const std::string from = std::string(LT_DATA_DIR) + "/" + name;
@@ -81,6 +83,10 @@ class DoorDirectory {
 #endif
     WriteFileBytes(File("DOORINFO.DAT"), common::NewNodeTable());
     WriteConfig();
+  }
+  explicit DoorDirectory(Empty) {
+    char tmpl[] = "/tmp/lt-visit-XXXXXX";
+    path_ = ::mkdtemp(tmpl) != nullptr ? tmpl : "";
   }
   ~DoorDirectory() {
     std::error_code ec;
