@@ -10,7 +10,7 @@
 # over) a door directory: the programs, the screen library, the starting data
 # in starter/ (copied into place only where the door directory has none, so
 # that an upgrade never touches the live quote file or a sysop's pictures),
-# the screen and quote sources, README.txt, FILE_ID.DIZ and SHA256SUMS.
+# the screen and quote sources (sources/), README.txt, FILE_ID.DIZ and SHA256SUMS.
 #
 # The programs are built with the compilers and libraries of an older Debian
 # release (a build root made with debootstrap from Debian's mirror; below), with
@@ -168,18 +168,21 @@ readme_text() {
     /<!-- sysop -->/ { on = 1; next }
     !on { next }
     /^#+ / {
+      if (last != "") print ""
       level = index($0, " ") - 1
       title = substr($0, level + 2)
       gsub(/`/, "", title)
       print title
       line = title; gsub(/./, (level <= 2 ? "=" : "-"), line)
       print line
+      last = line
       next
     }
     {
       gsub(/\*\*/, "")
       gsub(/`/, "")
       print
+      last = $0
     }' README.md
 }
 
@@ -203,13 +206,13 @@ package() {
   stage="$top/build-release/stage/$m"
   name="lettertide-$version-linux-$m"
   rm -rf "$stage"
-  mkdir -p "$stage/lettertide/starter" "$stage/lettertide/screens" "$stage/lettertide/quotes"
+  mkdir -p "$stage/lettertide/starter" "$stage/lettertide/sources/screens"
   local data="$work/build/x86_64/share"
   for p in "${programs[@]}"; do cp "$work/build/$m/$p" "$stage/lettertide/"; done
   cp "$data/LETRTIDE.SLB" "$stage/lettertide/"
   for f in "${starter[@]}"; do cp "$data/$f" "$stage/lettertide/starter/"; done
-  cp "$src"/data/screens/*.scr "$src/data/screens/README.md" "$stage/lettertide/screens/"
-  cp "$src/data/quotes/quotes.txt" "$stage/lettertide/quotes/"
+  cp "$src"/data/screens/*.scr "$src/data/screens/README.md" "$stage/lettertide/sources/screens/"
+  cp "$src/data/quotes/quotes.txt" "$stage/lettertide/sources/"
   readme_text >"$stage/lettertide/README.txt"
   file_id_diz "$m" >"$stage/lettertide/FILE_ID.DIZ"
   (cd "$stage/lettertide" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort |
