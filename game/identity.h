@@ -16,7 +16,7 @@ inline constexpr const char* kGameVersionCode = "42";
 
 // The line `LETRTIDE --version` prints: the title, the version in UTF-8 and
 // the machine the program was built for, ended by a line feed:
-// "Lettertide 4.2 (linux-aarch64)".
+// "Lettertide v4.2½ A (linux-aarch64)".
 std::string VersionLine();
 
 }  // namespace lt::game

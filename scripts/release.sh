@@ -32,6 +32,7 @@ programs=(
   bin/LETRTIDE
   bin/LT_SETUP
   bin/LT_EDIT
+  bin/LT_LEAGUE
   tools/slbc/slbc
   tools/quotes/quotes
 )
@@ -116,9 +117,11 @@ fi
 work="$root/lt/$(printf '%s' "$top" | sha256sum | cut -c1-12)"
 src="$work/src"
 mkdir -p "$src"
-git ls-files -z | sort -z >"$work/files.new"
-if [ -f "$work/files" ] && ! cmp -s "$work/files" "$work/files.new"; then
-  rm -rf "$src" && mkdir -p "$src"   # a file was added, moved or removed
+git ls-files -z | LC_ALL=C sort -z >"$work/files.new"
+if [ -f "$work/files" ]; then
+  # Files no longer tracked go; the others keep their times, so that the
+  # build redoes only what changed.
+  LC_ALL=C comm -z -23 "$work/files" "$work/files.new" | (cd "$src" && xargs -0 -r rm -f)
 fi
 mv "$work/files.new" "$work/files"
 tar -cf - --null -T "$work/files" | tar -xpf - -C "$src"

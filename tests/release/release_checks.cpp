@@ -178,7 +178,7 @@ class ReleaseArchive : public ::testing::TestWithParam<std::string> {
   std::string archive_;
 };
 
-const std::vector<std::string> kPrograms = {"LETRTIDE", "LT_SETUP", "LT_EDIT", "slbc", "quotes"};
+const std::vector<std::string> kPrograms = {"LETRTIDE", "LT_SETUP", "LT_EDIT", "LT_LEAGUE", "slbc", "quotes"};
 
 TEST_P(ReleaseArchive, HoldsOneFolderWithTheProgramsDataSourcesAndDocuments) {
   std::set<std::string> expected = {"lettertide/", "lettertide/LETRTIDE.SLB", "lettertide/starter/",
