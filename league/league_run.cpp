@@ -398,26 +398,41 @@ void Run::MemberWork() {
 }
 
 void Run::SendMonthFiles() {
-  std::vector<LeagueMonth> due;
-  if (!state_.months_sent.count(month_)) due.push_back(month_);
-  if (day_ >= kMonthFileFromDay && !state_.months_sent.count(month_.Next())) due.push_back(month_.Next());
+  std::vector<LeagueMonth> due = {month_};
+  if (day_ >= kMonthFileFromDay) due.push_back(month_.Next());
   for (const LeagueMonth& m : due) {
-    const std::vector<common::QuoteRecord> days =
-        DrawMonthPuzzles("LETRTIDE.QTS", m.Days(), random_, "LTLEAGUE.DRW", "LTLEAGUE.DRX");
-    if (static_cast<int>(days.size()) < m.Days()) {
-      Warn("LETRTIDE.QTS holds " + std::to_string(days.size()) + " playable puzzles; the month file of " +
-           MonthTitle(m) + " needs " + std::to_string(m.Days()) + ": not sent");
-      continue;
-    }
+    std::vector<const common::LeagueMember*> to;
     for (const common::LeagueMember& member : config_.members) {
-      PacketHeader h = Header(member.address, m);
+      if (!state_.months_sent.count({m, member.address})) to.push_back(&member);
+    }
+    // The hub's own copy of the month is the month's puzzles: drawn once,
+    // then the same for a member that joins later.
+    std::vector<common::QuoteRecord> days;
+    if (const std::optional<std::string> file =
+            common::LeaguePuzzleFile(config_.league, m, platform::Share::kNone)) {
+      const std::string bytes = ReadIfThere(*file, 31 * common::kQuoteRecordSize);
+      for (std::size_t at = 0; at + common::kQuoteRecordSize <= bytes.size(); at += common::kQuoteRecordSize) {
+        days.push_back(common::DecodeQuoteRecord(std::string_view(bytes).substr(at, common::kQuoteRecordSize)));
+      }
+    }
+    if (static_cast<int>(days.size()) != m.Days()) {
+      days = DrawMonthPuzzles("LETRTIDE.QTS", m.Days(), random_, "LTLEAGUE.DRW", "LTLEAGUE.DRX");
+      if (static_cast<int>(days.size()) < m.Days()) {
+        Warn("LETRTIDE.QTS holds " + std::to_string(days.size()) +
+             " playable puzzles; the month file of " + MonthTitle(m) + " needs " +
+             std::to_string(m.Days()) + ": not sent");
+        continue;
+      }
+      InstallMonth(m, days);
+    }
+    for (const common::LeagueMember* member : to) {
+      PacketHeader h = Header(member->address, m);
       h.kind = PacketKind::kMonthFile;
       Send(h, common::EncodeMonthFile(h, days));
+      state_.months_sent.insert({m, member->address});
     }
-    InstallMonth(m, days);
-    state_.months_sent.insert(m);
   }
-  std::erase_if(state_.months_sent, [&](const LeagueMonth& m) { return m < month_; });
+  std::erase_if(state_.months_sent, [&](const auto& sent) { return sent.first < month_; });
   SaveState();
 }
 
@@ -449,18 +464,26 @@ void Run::HubWork() {
   const std::string content_bytes = common::EncodeStandingsPacket(content);
   const std::uint32_t crc = common::Crc32(
       std::string_view(content_bytes).substr(0, content_bytes.size() - common::kPacketTrailerSize));
-  if (crc != state_.sent || !platform::FileExists(common::kLeagueStandings)) {
-    for (const common::LeagueMember& member : config_.members) {
-      PacketHeader h = Header(member.address, month_);
-      h.kind = PacketKind::kStandings;
-      s.header = h;
-      Send(h, common::EncodeStandingsPacket(s));
-    }
-    s.header = Header(config_.hub, month_);
-    platform::WriteFileAtomic(common::kLeagueStandings, common::EncodeStandingsPacket(s));
-    state_.sent = crc;
-    SaveState();
+  for (const common::LeagueMember& member : config_.members) {
+    const auto it = state_.sent.find(member.address);
+    if (it != state_.sent.end() && it->second == crc) continue;
+    PacketHeader h = Header(member.address, month_);
+    h.kind = PacketKind::kStandings;
+    s.header = h;
+    Send(h, common::EncodeStandingsPacket(s));
+    state_.sent[member.address] = crc;
   }
+  // Members no longer listed are forgotten.
+  std::erase_if(state_.sent, [&](const auto& sent) {
+    return sent.first != config_.hub && config_.Member(sent.first) == nullptr;
+  });
+  if (crc != state_.sent[config_.hub] || !platform::FileExists(common::kLeagueStandings)) {
+    s.header = Header(config_.hub, month_);
+    s.header.kind = PacketKind::kStandings;
+    platform::WriteFileAtomic(common::kLeagueStandings, common::EncodeStandingsPacket(s));
+    state_.sent[config_.hub] = crc;
+  }
+  SaveState();
   const std::optional<common::LeagueStandings> shown =
       common::ReadStoredStandings(config_.league, platform::Share::kNone);
   WriteBulletins(shown ? &*shown : nullptr);

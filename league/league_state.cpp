@@ -69,9 +69,13 @@ LeagueState ParseLeagueState(std::string_view text) {
     } else if (key == "standings") {
       if (const auto n = Number(Word(rest), 0xFFFFFFFF)) s.standings = static_cast<std::uint32_t>(*n);
     } else if (key == "sent") {
-      if (const auto n = Number(Word(rest), 0xFFFFFFFF)) s.sent = static_cast<std::uint32_t>(*n);
+      const auto a = common::ParseNodeAddress(Word(rest));
+      const auto n = Number(Word(rest), 0xFFFFFFFF);
+      if (a && n) s.sent[*a] = static_cast<std::uint32_t>(*n);
     } else if (key == "month-sent") {
-      if (const auto m = common::ParseLeagueMonth(Word(rest))) s.months_sent.insert(*m);
+      const auto m = common::ParseLeagueMonth(Word(rest));
+      const auto a = common::ParseNodeAddress(Word(rest));
+      if (m && a) s.months_sent.insert({*m, *a});
     } else if (key == "pending") {
       const auto a = common::ParseNodeAddress(Word(rest));
       const std::string file = Word(rest);
@@ -114,9 +118,11 @@ std::string FormatLeagueState(const LeagueState& s) {
     t += "seen " + common::FormatNodeAddress(from) + " " + FormatRanges(serials) + "\r\n";
   }
   if (s.standings != 0) t += "standings " + std::to_string(s.standings) + "\r\n";
-  if (s.sent != 0) t += "sent " + std::to_string(s.sent) + "\r\n";
-  for (const common::LeagueMonth& m : s.months_sent) {
-    t += "month-sent " + common::FormatLeagueMonth(m) + "\r\n";
+  for (const auto& [to, crc] : s.sent) {
+    t += "sent " + common::FormatNodeAddress(to) + " " + std::to_string(crc) + "\r\n";
+  }
+  for (const auto& [m, to] : s.months_sent) {
+    t += "month-sent " + common::FormatLeagueMonth(m) + " " + common::FormatNodeAddress(to) + "\r\n";
   }
   for (const PendingPacket& p : s.pending) {
     t += "pending " + common::FormatNodeAddress(p.to) + " " + p.file + "\r\n";

@@ -5,8 +5,8 @@
 //   serial <n>                          the next serial of this board's packets
 //   seen <zone:net/node> <a-b,c,...>    serials taken in (or refused) from that sender
 //   standings <serial>                  the hub's standings applied last (member)
-//   month-sent <yyyy-mm>                a month whose file the hub has sent
-//   sent <crc>                          the standings sent last (hub)
+//   month-sent <yyyy-mm> <zone:net/node>   the hub has sent that month's file there
+//   sent <zone:net/node> <crc>          the standings sent there last (hub)
 //   pending <zone:net/node> <file>      written, not yet listed: the flow was busy
 //   result <yyyy-mm> <day> <zone:net/node> <score> <0|1> <caller>   (hub)
 //   alltime <zone:net/node> <score> <caller>                         (hub)
@@ -58,8 +58,8 @@ struct LeagueState {
   std::uint32_t serial = 1;
   std::map<common::NodeAddress, std::set<std::uint32_t>> seen;
   std::uint32_t standings = 0;
-  std::set<common::LeagueMonth> months_sent;
-  std::uint32_t sent = 0;
+  std::set<std::pair<common::LeagueMonth, common::NodeAddress>> months_sent;
+  std::map<common::NodeAddress, std::uint32_t> sent;
   std::vector<PendingPacket> pending;
   std::vector<MergedResult> results;  // in the order they came
   std::vector<AllTimeEntry> all_time;  // months no longer kept, summed

@@ -207,6 +207,25 @@ TEST_F(LeagueRunTest, AMonthOfTheLeagueFromMonthFileToStandings) {
   EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(LeagueRunTest, AMemberWhoJoinsMidMonthGetsTheMonthAndTheStandings) {
+  MonthFileDelivered();
+  const Board gamma{dir_.path() + "/gamma", {2, 5020, 30}};
+  fs::create_directories(gamma.outbound());
+  fs::create_directories(gamma.inbound());
+  WriteBytes(gamma.dir + "/LTLEAGUE.CFG", "league Tide League\r\nhub 2:5020/1\r\naddress 2:5020/30\r\noutbound " +
+                                              gamma.outbound() + "\r\ninbound " + gamma.inbound() + "\r\n");
+  WriteBytes(hub_.dir + "/LTLEAGUE.CFG", ReadBytes(hub_.dir + "/LTLEAGUE.CFG") + "member 2:5020/30 Gamma\r\n");
+  clock_.SetDate("02-27-2027");
+  RunAt(hub_);
+  EXPECT_EQ(Carry(hub_, alpha_), 0);  // nothing new for those who have it
+  EXPECT_EQ(Carry(hub_, gamma), 3);
+  RunAt(gamma);
+  EXPECT_EQ(ReadBytes(gamma.dir + "/LTLEAGUE.QTS"), ReadBytes(alpha_.dir + "/LTLEAGUE.QTS"));
+  EXPECT_EQ(ReadBytes(gamma.dir + "/LTLEAGUE.NXT"), ReadBytes(alpha_.dir + "/LTLEAGUE.NXT"));
+  EXPECT_TRUE(fs::exists(gamma.dir + "/LTLEAGUE.STD"));
+  EXPECT_EQ(Warnings(gamma), 0);
+}
+
 TEST_F(LeagueRunTest, TheSameCallersSameDayCountsOnce) {
   MonthFileDelivered();
   clock_.SetDate("03-02-2027");
