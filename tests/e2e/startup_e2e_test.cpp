@@ -175,6 +175,59 @@ TEST(StartUpEndToEnd, CallerKeysReachTheGame) {
   EXPECT_NE(install.Data("LETRTIDE.LOG").find(" Normal Exit\r\n"), std::string::npos);
 }
 
+// A board that writes its line's own node number (3) into DOOR.SYS line 4,
+// with no -N and no node variable: a single-node door is node 1 (node 1's
+// drop directory, its port COM1, its console LTNODE1.SOCK), a multi-node one
+// takes node 3 from the drop file (node 3's port COM3) after reading the file
+// from node 1's directory.
+TEST(StartUpEndToEnd, TheDropFilesNodeCountsInMultiNodeOperationOnly) {
+  for (const std::string multi_node : {"N", "Y"}) {
+    SCOPED_TRACE(multi_node);
+    Install install;
+    std::vector<std::string> config = test::DoorConfigLines();
+    config[2] = multi_node;
+    config[9] = "";  // no node variable
+    test::WriteConfig(config, install.data + "/LETRTIDE.CFG");
+    const std::string table = install.data + "/DOORINFO.DAT";
+    for (const auto& [node, port] : {std::pair{1, "03F8"}, std::pair{3, "03E8"}}) {
+      common::NodeRecord r = common::ReadNodeRecord(table, node);
+      r.PortAddress = port;
+      r.DropDirectory = "NODE" + std::to_string(node) + "\\";
+      r.DropDirectory.resize(40, ' ');
+      common::WriteNodeRecord(table, node, r);
+    }
+    std::string door_sys = DoorSys();
+    door_sys.replace(door_sys.find("8\r\n1\r\n"), 6, "8\r\n3\r\n");
+    fs::create_directories(install.data + "/NODE1");
+    test::WriteBytes(install.data + "/NODE1/DOOR.SYS", door_sys);
+    std::remove((install.data + "/DOOR.SYS").c_str());
+
+    test::Pty com1;
+    test::Pty com3;
+    test::Child door = install.Start({}, -1, {"COM1=" + com1.slave_name, "COM3=" + com3.slave_name});
+    const bool node3 = multi_node == "Y";
+    test::Pty& line = node3 ? com3 : com1;
+    test::Pty& other = node3 ? com1 : com3;
+    std::string got;
+    // The title's prompt, or the midnight question of a multi-node visit
+    // started late in the day.
+    ASSERT_TRUE(test::ReadUntil(line.master, got, [](const std::string& g) {
+      return HasPrompt(g) || g.find("SCREEN 3") != std::string::npos;
+    }, kTimeout)) << got;
+    const std::string socket = std::string(node3 ? "LTNODE3" : "LTNODE1") + ".SOCK";
+    EXPECT_TRUE(fs::exists(install.data + "/" + socket));
+    EXPECT_FALSE(fs::exists(install.data + "/" + (node3 ? "LTNODE1.SOCK" : "LTNODE3.SOCK")));
+    std::string elsewhere;
+    test::ReadFor(other.master, elsewhere, 0.1);
+    EXPECT_EQ(elsewhere, "");
+    line.CloseMaster();
+    EXPECT_EQ(door.Wait(kTimeout), 0);
+    EXPECT_NE(install.Data("LETRTIDE.LOG").find(" Carrier Dropped\r\n"), std::string::npos);
+    EXPECT_EQ(install.Data("LETRTIDE.ERR"), "");
+    EXPECT_TRUE(install.Clean());
+  }
+}
+
 const std::string kNotice =
     "\r\nSorry, Lettertide is not available right now. Please tell the sysop.\r\n";
 

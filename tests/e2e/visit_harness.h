@@ -159,6 +159,10 @@ class DoorRun {
     bool uart = false;
     std::vector<std::pair<std::string, std::string>> env;
     std::string program;  // empty: the built LETRTIDE
+    // The caller's terminal answers each position request (ESC [ 6 n) with
+    // where its cursor stands at that point of the stream, as a CP437 ANSI
+    // terminal does.
+    bool answers_position = false;
   };
 
   using Clock = std::chrono::steady_clock;
@@ -426,11 +430,34 @@ class DoorRun {
     const std::string_view bytes(buf, static_cast<std::size_t>(n));
     if (from_caller) {
       caller_bytes_.append(bytes);
-      caller_console_.Write(bytes);
+      FeedCaller(bytes);
     } else {
       local_bytes_ += bytes.size();
       local_console_.Write(utf8_.Feed(bytes));
     }
+  }
+
+  // The caller's terminal takes `bytes`; with answers_position it answers
+  // every position request, also one split between two reads.
+  void FeedCaller(std::string_view bytes) {
+    if (!options_.answers_position) {
+      caller_console_.Write(bytes);
+      return;
+    }
+    static constexpr std::string_view kRequest = "\x1B[6n";
+    const std::string data = request_tail_ + std::string(bytes);
+    std::size_t shown = request_tail_.size();  // the tail went to the screen already
+    std::size_t from = 0;
+    for (std::size_t at; (at = data.find(kRequest, from)) != std::string::npos;) {
+      from = at + kRequest.size();
+      caller_console_.Write(std::string_view(data).substr(shown, from - shown));
+      shown = from;
+      Send("\x1B[" + std::to_string(caller_.CursorRow()) + ";" +
+           std::to_string(caller_.CursorCol()) + "R");
+    }
+    caller_console_.Write(std::string_view(data).substr(shown));
+    const std::size_t keep = std::min<std::size_t>(kRequest.size() - 1, data.size() - from);
+    request_tail_ = data.substr(data.size() - keep);
   }
 
   void ReapIfExited(double seconds) {
@@ -490,6 +517,7 @@ class DoorRun {
   platform::TextScreen caller_;
   platform::AnsiConsole caller_console_{caller_, {platform::AnsiConsole::Profile::kTerminal, false}};
   std::string caller_bytes_;
+  std::string request_tail_;  // the last bytes, perhaps the start of a position request
   platform::TextScreen local_;
   platform::AnsiConsole local_console_{local_, {platform::AnsiConsole::Profile::kTerminal, false}};
   Utf8ToCp437 utf8_;
