@@ -17,7 +17,6 @@ namespace lt::doorkit {
 
 namespace {
 
-constexpr char kEsc = '\x1B';
 // A wait ends this much after the moment it waits for, so the check that
 // follows sees that moment as passed.
 constexpr double kWakeMargin = 0.001;

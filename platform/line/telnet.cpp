@@ -76,7 +76,7 @@ void TelnetReceiver::Feed(std::string_view bytes, std::vector<std::uint8_t>& out
           verb_ = b;
           state_ = State::kOption;
         } else if (b == kSb) {
-          state_ = State::kSub;
+          state_ = State::kSubOption;
         } else {
           state_ = State::kData;  // a two-byte command
         }
@@ -84,6 +84,10 @@ void TelnetReceiver::Feed(std::string_view bytes, std::vector<std::uint8_t>& out
       case State::kOption:
         Request(verb_, b, replies);
         state_ = State::kData;
+        break;
+      case State::kSubOption:
+        // The option's code, whatever its value (255 is an option too).
+        state_ = State::kSub;
         break;
       case State::kSub:
         if (b == kIac) state_ = State::kSubIac;

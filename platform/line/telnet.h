@@ -7,7 +7,8 @@
 // the door as keys:
 //   IAC IAC                      the data byte FFh
 //   IAC WILL/WONT/DO/DONT option three bytes, dropped
-//   IAC SB ... IAC SE            a subnegotiation, dropped whole; its bytes
+//   IAC SB option ... IAC SE     a subnegotiation, dropped whole (the option
+//                                byte taken as it is, FFh too); its bytes
 //                                are never kept, so one that never ends costs
 //                                nothing but the bytes it swallows
 //   IAC and any other byte       a two-byte command (NOP, GA, AYT ...), dropped
@@ -59,7 +60,7 @@ class TelnetReceiver {
   void Reset();
 
  private:
-  enum class State { kData, kCr, kIac, kOption, kSub, kSubIac };
+  enum class State { kData, kCr, kIac, kOption, kSubOption, kSub, kSubIac };
   // What is known of one option on one side.
   enum class Option : std::uint8_t { kUnknown, kOn, kOff, kRefused };
   void Data(std::uint8_t b, std::vector<std::uint8_t>& out);

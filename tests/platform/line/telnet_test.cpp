@@ -38,6 +38,8 @@ TEST(TelnetReceiver, ProtocolNeverReachesTheKeys) {
       {"two-byte commands", std::string("\xFF\xF1x\xFF\xF9y\xFF\xF6z"), "xyz"},
       {"subnegotiation with IAC IAC inside",
        std::string("a\xFF\xFA\x1F\x00\x50\xFF\xFF\x00\x18\xFF\xF0" "b", 13), "ab"},
+      // The option code after SB is taken as it is, 255 too: it is no IAC.
+      {"subnegotiation of option 255", std::string("a\xFF\xFA\xFF\xFF\xF0" "b"), "ab"},
       {"CR NUL is one Enter", std::string("a\r\0b", 4), "a\rb"},
       {"CR LF is one Enter", "a\r\nb", "a\rb"},
       {"a bare CR stays", "a\rb", "a\rb"},
