@@ -1,7 +1,9 @@
 #include "sysopkit/field_editor.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "common/config_file.h"
 #include "sysopkit/keys.h"
@@ -28,6 +30,147 @@ int LengthToLastNonBlank(const std::string& text) {
   return last == std::string::npos ? 0 : static_cast<int>(last + 1);
 }
 
+namespace {
+
+// One editing of a field: the text, the cursor's place in it, the mode, and
+// the part of the text the field's cells show. Key applies one key and says
+// whether editing goes on.
+class Field {
+ public:
+  Field(platform::TextScreen& screen, const FieldStyle& style, int col, int cells, std::string text,
+        std::function<void()> refuse)
+      : screen_(screen),
+        style_(style),
+        col_(col),
+        cells_(cells),
+        bounded_(style.cells > 0),
+        last_(static_cast<int>(text.size()) - 1),
+        // A bounded field's cursor may also stand after the last character.
+        end_of_cursor_(bounded_ ? last_ + 1 : last_),
+        original_(text),
+        text_(std::move(text)),
+        refuse_(std::move(refuse)) {}
+
+  // The cursor at `pos` (kept inside the field), shaped for the mode.
+  void Start(int pos, bool insert) {
+    pos_ = std::clamp(pos, 0, end_of_cursor_);
+    SetMode(insert);
+    screen_.ShowCursor(true);
+  }
+
+  // After the last non-blank character (as far as the cursor may go).
+  int EndOfText() const { return std::min(LengthToLastNonBlank(text_), end_of_cursor_); }
+
+  // The cells scrolled so that the cursor stands in them, drawn in the
+  // editing colour, the cursor on its cell.
+  void Draw() {
+    if (pos_ < offset_) offset_ = pos_;
+    if (pos_ > offset_ + cells_ - 1) offset_ = pos_ - cells_ + 1;
+    std::string shown = text_.substr(std::min(static_cast<std::size_t>(offset_), text_.size()),
+                                     static_cast<std::size_t>(cells_));
+    shown.resize(static_cast<std::size_t>(cells_), ' ');
+    screen_.PutText(style_.row, col_, shown, style_.editing);
+    screen_.MoveCursor(style_.row, col_ + pos_ - offset_);
+  }
+
+  // False when `k` ends editing: a key the field does not take, or a move
+  // out of it (Backspace or Left at the start, Right at the end, a
+  // character typed into the last cell of a field that is not bounded).
+  bool Key(int k) {
+    if (k >= 32) return Typed(k);
+    switch (k) {
+      case key::kBackspace:
+        if (pos_ == 0) return false;
+        --pos_;
+        DeleteAt(pos_);
+        return true;
+      case key::kDel:
+        DeleteAt(pos_);
+        return true;
+      case key::kLeft:
+        if (pos_ == 0) return false;
+        --pos_;
+        return true;
+      case key::kRight:
+        if (pos_ == end_of_cursor_) return false;
+        ++pos_;
+        return true;
+      case key::kHome:
+        pos_ = 0;
+        return true;
+      case key::kEnd:
+        pos_ = EndOfText();
+        return true;
+      case key::kIns:
+        SetMode(!insert_);
+        return true;
+      case key::kAltC:
+        text_.assign(text_.size(), ' ');
+        pos_ = 0;
+        return true;
+      case key::kAltR:
+        text_ = original_;
+        return true;
+      default:
+        return false;  // any other control character or extended key
+    }
+  }
+
+  const std::string& Text() const { return text_; }
+  int Pos() const { return pos_; }
+
+ private:
+  void SetMode(bool insert) {
+    insert_ = insert;
+    screen_.SetShape(insert ? kInsertCursor : kOverwriteCursor);
+  }
+
+  // A printable key: written at the cursor (one the digits flag refuses is
+  // ignored). A bounded field refuses one past its end or one that would
+  // push its last character off.
+  bool Typed(int k) {
+    if (style_.digits_only && !DigitKey(k)) return true;
+    char c = static_cast<char>(k);
+    if (style_.upper_case) c = Upper(c);
+    if (bounded_ && (pos_ == last_ + 1 || (insert_ && text_.back() != ' '))) {
+      refuse_();
+      return true;
+    }
+    if (insert_) {
+      text_.insert(static_cast<std::size_t>(pos_), 1, c);
+      text_.pop_back();  // the last cell drops off (a blank, in a bounded field)
+    } else {
+      text_[static_cast<std::size_t>(pos_)] = c;
+    }
+    if (!bounded_ && pos_ == last_) return false;
+    ++pos_;
+    return true;
+  }
+
+  // The rest of the text moves left over `at`; a blank comes in at the end.
+  void DeleteAt(int at) {
+    if (at > last_) return;
+    text_.erase(static_cast<std::size_t>(at), 1);
+    text_.push_back(' ');
+  }
+
+  platform::TextScreen& screen_;
+  const FieldStyle& style_;
+  const int col_;
+  const int cells_;
+  const bool bounded_;
+  const int last_;
+  const int end_of_cursor_;
+  const std::string original_;
+  std::string text_;
+  const std::function<void()> refuse_;
+  int pos_ = 0;
+  int offset_ = 0;  // the text's first character shown in the field's first cell
+  bool insert_ = false;
+};
+
+}  // namespace
+
 std::string ShownInCells(std::string_view text, int cells) {
   const std::size_t n = static_cast<std::size_t>(std::max(cells, 0));
   std::string shown(text.substr(0, n));
@@ -39,7 +182,6 @@ std::string ShownInCells(std::string_view text, int cells) {
 
 std::string FieldEditor::Edit(std::string text, int& length, int& key, const FieldStyle& style) {
   platform::TextScreen& screen = console_.screen();
-  const int row = style.row;
   const int col = std::clamp(style.col, 1, platform::TextScreen::kCols);
   const int room = platform::TextScreen::kCols - col + 1;
   const bool bounded = style.cells > 0;
@@ -57,118 +199,23 @@ std::string FieldEditor::Edit(std::string text, int& length, int& key, const Fie
     return text;
   }
 
-  // The cursor's place in the text: 0 .. last, and for a bounded field also
-  // `capacity`, after the last character.
-  const int last = capacity - 1;
-  const int end_of_cursor = bounded ? capacity : last;
-  const auto end_of_text = [&] { return std::min(LengthToLastNonBlank(text), end_of_cursor); };
-  int pos = key == kResume ? std::clamp(last_col_ - col, 0, end_of_cursor)
-                           : (style.start_at_end ? end_of_text() : 0);
-  bool insert = start_shape.Height() >= 4;
-  const std::string original = text;
-  int offset = 0;  // the text's first character shown in the field's first cell
-
-  const auto draw = [&] {
-    if (pos < offset) offset = pos;
-    if (pos > offset + cells - 1) offset = pos - cells + 1;
-    std::string shown = text.substr(std::min(static_cast<std::size_t>(offset), text.size()),
-                                    static_cast<std::size_t>(cells));
-    shown.resize(static_cast<std::size_t>(cells), ' ');
-    screen.PutText(row, col, shown, style.editing);
-    screen.MoveCursor(row, col + pos - offset);
-  };
-  const auto refuse = [&] {
+  Field field(screen, style, col, cells, std::move(text), [this] {
     console_.Bell();
     if (on_refusal) on_refusal();
-  };
-  const auto delete_at = [&](int at) {
-    if (at > last) return;
-    text.erase(static_cast<std::size_t>(at), 1);
-    text.push_back(' ');
-  };
+  });
+  field.Start(key == kResume ? last_col_ - col : (style.start_at_end ? field.EndOfText() : 0),
+              start_shape.Height() >= 4);
+  int k = 0;
+  do {
+    field.Draw();
+    k = console_.ReadKey();
+  } while (field.Key(k));
 
-  screen.SetShape(insert ? kInsertCursor : kOverwriteCursor);
-  screen.ShowCursor(true);
-
-  int ending = 0;
-  for (;;) {
-    draw();
-    const int k = console_.ReadKey();
-    if (k >= 32) {
-      if (style.digits_only && !DigitKey(k)) continue;
-      char c = static_cast<char>(k);
-      if (style.upper_case) c = Upper(c);
-      if (bounded && (pos == capacity || (insert && text.back() != ' '))) {
-        refuse();
-        continue;
-      }
-      if (insert) {
-        text.insert(static_cast<std::size_t>(pos), 1, c);
-        text.pop_back();  // the last cell drops off (a blank, in a bounded field)
-      } else {
-        text[static_cast<std::size_t>(pos)] = c;
-      }
-      if (!bounded && pos == last) {
-        ending = k;
-        break;
-      }
-      ++pos;
-      continue;
-    }
-    switch (k) {
-      case key::kBackspace:
-        if (pos == 0) {
-          ending = k;
-          break;
-        }
-        --pos;
-        delete_at(pos);
-        continue;
-      case key::kDel:
-        delete_at(pos);
-        continue;
-      case key::kLeft:
-        if (pos == 0) {
-          ending = k;
-          break;
-        }
-        --pos;
-        continue;
-      case key::kRight:
-        if (pos == end_of_cursor) {
-          ending = k;
-          break;
-        }
-        ++pos;
-        continue;
-      case key::kHome:
-        pos = 0;
-        continue;
-      case key::kEnd:
-        pos = end_of_text();
-        continue;
-      case key::kIns:
-        insert = !insert;
-        screen.SetShape(insert ? kInsertCursor : kOverwriteCursor);
-        continue;
-      case key::kAltC:
-        text.assign(static_cast<std::size_t>(capacity), ' ');
-        pos = 0;
-        continue;
-      case key::kAltR:
-        text = original;
-        continue;
-      default:
-        ending = k;  // any other control character or extended key
-        break;
-    }
-    break;
-  }
-
+  text = field.Text();
   length = LengthToLastNonBlank(text);
-  key = ending;
-  last_col_ = col + pos;
-  screen.PutText(row, col, bounded ? ShownInCells(text, cells) : text, style.normal);
+  key = k;
+  last_col_ = col + field.Pos();
+  screen.PutText(style.row, col, bounded ? ShownInCells(text, cells) : text, style.normal);
   screen.SetShape(start_shape);
   screen.ShowCursor(start_visible);
   return text;
