@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,36 @@ TEST(CallerLine, ABoardThatCarriesTheLineWritesCommTypeZeroAndTheCallerPlays) {
   ASSERT_EQ(entry.size(), 3u);
   EXPECT_EQ(entry[1].substr(0, 15), "IN: KIM TALLOW ");
   EXPECT_NE(entry[2].find("Normal Exit"), std::string::npos) << entry[2];
+}
+
+// The same drop file with the caller's socket on standard I/O and no FOSSIL
+// (a board that relays a socket door's I/O): the caller's visit there, never
+// a LOCAL run nobody sees.
+TEST(CallerLine, CommTypeZeroWithTheCallersSocketOnStandardIoIsTheCallersVisit) {
+  DoorDirectory dir;
+  dir.config.drop_file = "DOOR32.SYS";
+  dir.WriteConfig();
+  WriteDoor32(dir, "0", "-1");
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  fcntl(sv[0], F_SETFD, FD_CLOEXEC);
+  test::Child door = test::Spawn({.program = DoorProgram(), .args = {}, .env = {},
+                                  .cwd = dir.path(), .stdio = sv[1]});
+  close(sv[1]);
+  std::string got;
+  EXPECT_TRUE(test::ReadUntil(
+      sv[0], got,
+      [](const std::string& g) {
+        return test::CallerScreen(g).RowText(23).find("Press Any Key") != std::string::npos;
+      },
+      20.0))
+      << test::CallerScreen(got).DumpText();
+  close(sv[0]);  // the caller hangs up
+  EXPECT_EQ(door.Wait(20.0), 0);
+  const std::vector<std::string> entry = LastLogEntry(dir);
+  ASSERT_EQ(entry.size(), 3u);
+  EXPECT_EQ(entry[1].substr(0, 15), "IN: KIM TALLOW ");
+  EXPECT_NE(entry[2].find("Carrier Dropped"), std::string::npos) << entry[2];
 }
 
 // Standard input that is no line, with FOSSIL: exit status 1 at once (no
