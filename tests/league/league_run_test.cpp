@@ -309,6 +309,36 @@ TEST_F(LeagueRunTest, BadPacketsAreRefusedWholeEachWithAWarning) {
   EXPECT_TRUE(Files(alpha_.inbound() + "/bad").empty());
 }
 
+TEST_F(LeagueRunTest, AConfigurationThatCannotBeUsedStopsTheRunWithItsReason) {
+  const std::string good = ReadBytes(alpha_.dir + "/LTLEAGUE.CFG");
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    const char* entry;
+  };
+  const std::vector<Case> cases = {
+      {"no LTLEAGUE.CFG", [&] { fs::remove(alpha_.dir + "/LTLEAGUE.CFG"); },
+       "LT_LEAGUE: LTLEAGUE.CFG is missing from the door directory"},
+      {"a bad line", [&] { WriteBytes(alpha_.dir + "/LTLEAGUE.CFG", good + "hub 2:5020\r\n"); },
+       "LT_LEAGUE: LTLEAGUE.CFG line 6: `HUB` is given twice"},
+      {"no outbound", [&] {
+         WriteBytes(alpha_.dir + "/LTLEAGUE.CFG", good);
+         fs::remove_all(alpha_.outbound());
+       },
+       "(LTLEAGUE.CFG `outbound`) is not there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(alpha_.dir + "/LETRTIDE.ERR");
+    c.arrange();
+    EXPECT_EQ(RunAt(alpha_).exit_status, 1);
+    const std::string err = ReadBytes(alpha_.dir + "/LETRTIDE.ERR");
+    EXPECT_EQ(err.rfind("Lettertide ERROR on 02-26-2027 at 10:00:00\r\n", 0), 0u) << err;
+    EXPECT_NE(err.find(c.entry), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(alpha_.dir + "/LTLEAGUE.STA"));
+  }
+}
+
 TEST_F(LeagueRunTest, MembersRefuseWhatOnlyTheHubMaySend) {
   MonthFileDelivered();
   // A standings packet "from" beta to alpha: a member takes the hub's only.
