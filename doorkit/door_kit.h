@@ -25,6 +25,8 @@
 //   - No wait spins: every wait blocks in machine.waiter.
 //
 // Where the routines live:
+//   screen_write.h       Write: the one path of every change the caller sees
+//                        (the local screen model and the caller's bytes)
 //   output.cpp           PrintAt PrintHere ChangeColor PlaceCursor Attribute
 //                        ClearLine Scroll ScrollBox ScrollTen CheckCarrier
 //   cursor_move.h        the fewest bytes that move the caller's cursor
@@ -42,10 +44,10 @@
 //   log_off.cpp          UserLogOff CloseCommPort ExitGame
 //   share_retry.cpp      RetryShared: the error trap's retry of a file
 //                        operation that met another node's lock
-//   para_initialize.cpp  ParaInitialize (configuration, command line, node
-//                        record, drop file) NodeFromNowhere
+//   para_initialize.cpp  ParaInitialize in its steps (command line,
+//                        configuration, node, drop file, line) NodeFromNowhere
 //   command_line.h       the arguments taken apart: -N, -D and the words
-//   start_up.cpp         StartUp OpenPort
+//   start_up.cpp         StartUp GreetCaller OpenPort
 //   visit_files.cpp      CheckVisitFiles: the files a visit writes, before
 //                        the title
 //   terminal_detection.cpp  DetectTerminal (RIPscrip, ANSI, UTF-8 in one
@@ -54,7 +56,9 @@
 //   sysop_console.h      the sysop's console of a headless run (LTNODE<n>.SOCK)
 //   spy_command.h        LETRTIDE SPY: attaching to that console
 //   error_trap.h         the error routine and the failure report
-//   start_up_failure.h   what a visit that could not start leaves behind
+//   error_file.h         LETRTIDE.ERR entries and warnings
+//   start_up_failure.h   start-up failures as values (stage, code, words),
+//                        the stage table, and what such a visit leaves behind
 //   door_main.h          RunDoor: the program's machine around a visit
 
 #include <deque>
@@ -233,12 +237,11 @@ class DoorKit {
 
   // ---------------------------------------------------------- ends and errors
   int ExitReason = exit_reason::kNoDayChosen;  // exit_reason.h
-  int ErrorStage = 0;    // start-up stage for the error trap
+  // The start-up stage a failure that is no StartUpFailure falls in
+  // (start_up_failure.h): 8 from the visit's time on, 0 once start-up is done.
+  int ErrorStage = 0;
   int ShareRetries = 0;  // permission-denied retries in multi-node operation
   bool FailureReported = false;  // the failure report runs at most once a visit
-  // What is wrong, in plain words, when the step of start-up under way fails
-  // (doorkit/start_up_failure.h); empty once start-up is done.
-  std::string StartUpProblem;
   // A caller on a line waits for this start-up (not a run at the console).
   bool CallerExpected = false;
   // The error trap ended a visit that could not start.
@@ -350,6 +353,8 @@ class DoorKit {
   // Routines of start-up, display files and status lines; each is defined in
   // the file of its own concept.
   void StartUp();
+  // The steps of start-up after ParaInitialize, up to the title's pause.
+  void GreetCaller();
   void ParaInitialize();
   // Multi-node operation with a node number given nowhere (command line,
   // environment, drop file): a warning in BaseName + ".ERR"; the visit goes

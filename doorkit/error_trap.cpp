@@ -1,6 +1,5 @@
 // The error routine, the stage screens of start-up and the failure report.
 
-#include "common/screen_numbers.h"
 #include "doorkit/error_trap.h"
 
 #include <new>
@@ -8,9 +7,7 @@
 
 #include "doorkit/start_up_failure.h"
 #include "platform/files/basic_error.h"
-#include "platform/files/files.h"
 #include "platform/system/user_name.h"
-#include "platform/system/sysop_report.h"
 
 namespace lt::doorkit {
 
@@ -36,18 +33,6 @@ void CloseLineQuietly(DoorKit& door) {
 
 }  // namespace
 
-int StageScreen(int stage) {
-  switch (stage) {
-    case 1: return common::screen::kUsage;
-    case 2: return common::screen::kConfigFailure;
-    case 3: return common::screen::kDropfileMissing;
-    case 4: return common::screen::kDropfileFailure;
-    case 8: return common::screen::kStartupFailure;
-    case 10: return common::screen::kUnknownDropfile;
-    default: return 0;
-  }
-}
-
 std::string FailureText(int code) {
   switch (code) {
     case platform::error_code::kDeviceIo: return "Comm Port I/O Error";
@@ -60,20 +45,21 @@ std::string FailureText(int code) {
   }
 }
 
-void ErrorRoutine(DoorKit& door, int code) {
+void ErrorRoutine(DoorKit& door, const Failure& failure) {
   const std::string last_procedure = door.LastProcedure;
   // A lock that stayed taken through all its retries: the report, whatever
   // the stage.
-  if (code == platform::error_code::kPermissionDenied && door.Config.MultiNode &&
+  if (failure.code == platform::error_code::kPermissionDenied && door.Config.MultiNode &&
       door.ShareRetries > kMaxShareRetries) {
-    FailureReport(door, code);
+    FailureReport(door, failure);
   }
   // Files are closed by their owners as the stack unwinds.
   LocalGrey(door);
   door.machine.screen.ClearWindow();
-  if (door.ErrorStage <= 0) FailureReport(door, code);
+  door.ErrorStage = StageNumber(failure.stage);
+  if (failure.stage == StartUpStage::kNone) FailureReport(door, failure);
 
-  if (const int screen = StageScreen(door.ErrorStage); screen != 0) {
+  if (const int screen = StageScreen(failure.stage); screen != 0) {
     try {
       door.ShowScreen(screen, 0);
     } catch (const platform::BasicError&) {
@@ -82,32 +68,13 @@ void ErrorRoutine(DoorKit& door, int code) {
   }
   LocalGrey(door);
   // Unless the sysop asked for the usage screen, the visit could not start.
-  if (!door.StartUpProblem.empty()) ReportStartUpFailure(door, code, last_procedure);
+  if (!failure.words.empty()) {
+    ReportStartUpFailure(door, failure.code, last_procedure, failure.words);
+  }
   // The line (open only when a stage-8 failure came after the port opening,
   // or for the caller's notice) goes back as found, and the program ends.
   CloseLineQuietly(door);
   throw ProgramEnd(kStageScreenEnd);
-}
-
-std::string ErrorFileHeading(DoorKit& door, const std::string& kind) {
-  platform::Clock& clock = door.machine.clock;
-  return door.GameTitle + " " + kind + " on " + clock.Date() + " at " +
-         platform::TimeHhMmSs(clock.Seconds());
-}
-
-void AppendErrorFile(DoorKit& door, const std::string& entry) {
-  const std::string path = door.BaseName + ".ERR";
-  const platform::Share share =
-      door.Config.MultiNode ? platform::Share::kRead : platform::Share::kNone;
-  door.RetryShared([&] {
-    platform::File file = platform::File::Open(path, platform::OpenMode::kAppend, share);
-    file.Append(entry);
-    file.Close();
-  });
-}
-
-void TellSysopElsewhere(const DoorKit& door, const std::string& entry) {
-  platform::ReportToSysop(door.BaseName, entry, door.Line.LineDescriptor);
 }
 
 std::string RunTimeProblemLine(const DoorKit& door, int code) {
@@ -144,24 +111,8 @@ std::string RunTimeProblemLine(const DoorKit& door, int code) {
   return line;
 }
 
-void RecordForSysop(DoorKit& door, const std::string& entry) {
-  try {
-    AppendErrorFile(door, entry);
-  } catch (const platform::BasicError& e) {
-    TellSysopElsewhere(door, entry + door.BaseName + ".ERR could not be written either (" + e.what() +
-                                 "): let the door's user " + platform::ProgramUserName() +
-                                 " write it\r\n");
-  }
-}
-
-void AppendWarning(DoorKit& door, const std::string& text) {
-  try {
-    AppendErrorFile(door, ErrorFileHeading(door, "WARNING") + "\r\n" + text + "\r\n");
-  } catch (const platform::BasicError&) {
-  }
-}
-
-void FailureReport(DoorKit& door, int code) {
+void FailureReport(DoorKit& door, const Failure& failure) {
+  const int code = failure.code;
   if (door.FailureReported) door.CloseCommPort();
   door.FailureReported = true;
   const std::string last_procedure = door.LastProcedure;
@@ -171,7 +122,7 @@ void FailureReport(DoorKit& door, int code) {
     door.PrintAt(FailureText(code), -1, -1, 15, 0, 1);
     door.PrintAt("Please notify SYSOP of program failure in " + door.GameTitle, -1, -1, 15, 0, 1);
 
-    if (door.StartUpProblem.empty()) {
+    if (failure.words.empty()) {
       RecordForSysop(door, ErrorFileHeading(door, "ERROR " + std::to_string(code)) + "\r\n" +
                                "Last Precedure Was: " + last_procedure + "\r\n" +
                                RunTimeProblemLine(door, code) + "\r\n");
@@ -181,20 +132,27 @@ void FailureReport(DoorKit& door, int code) {
   }
   // A failure of start-up: the entry gets its plain-words line, and the
   // caller the notice.
-  if (!door.StartUpProblem.empty()) ReportStartUpFailure(door, code, last_procedure);
+  if (!failure.words.empty()) ReportStartUpFailure(door, code, last_procedure, failure.words);
   door.CloseCommPort();
 }
 
 bool RunWithErrorTrap(DoorKit& door, const std::function<void()>& visit) {
-  int code = 0;
+  Failure failure{0, StartUpStage::kNone, {}};
+  int& code = failure.code;
+  bool as_value = false;
   try {
     visit();
     // A game entry that came back without ending the visit: end it now.
     door.CloseCommPort();
   } catch (const ProgramEnd& end) {
-    // Start-up calls the error routine itself for some stages.
     CloseLineQuietly(door);
     return end.where() == kStageScreenEnd || door.FailureReported;
+  } catch (const StartUpFailure& e) {
+    code = e.code();
+    door.FailureWhat = e.what();
+    failure.stage = e.stage();
+    failure.words = e.words();
+    as_value = true;
   } catch (const platform::BasicError& e) {
     code = e.code();
     door.FailureWhat = e.what();
@@ -203,10 +161,12 @@ bool RunWithErrorTrap(DoorKit& door, const std::function<void()>& visit) {
   } catch (...) {
     code = kInternalError;
   }
+  // A failure that is no value falls in the stage start-up recorded.
+  if (!as_value) failure.stage = StageOfNumber(door.ErrorStage);
 
   door.hooks = nullptr;
   try {
-    ErrorRoutine(door, code);
+    ErrorRoutine(door, failure);
   } catch (const ProgramEnd&) {
   } catch (...) {
     // The trap's own way out failed (the line would not close, say): the

@@ -6,19 +6,21 @@
 // another node (code 70 in multi-node operation, up to 25 times a second
 // apart) is DoorKit::RetryShared around the file operation; a failure that
 // reaches the trap is final. Then:
-//   - start-up stages (ErrorStage > 0): the local screen is cleared in 7 on 0
-//     and the stage's screen is shown (1: 10, 2: 13, 3: 15, 4: 16, 8: 17,
-//     10: 11; other stages show nothing); the door ends;
+//   - a start-up failure (a StartUpFailure: its stage; any other failure
+//     during start-up: the stage recorded in ErrorStage) of a stage above 0:
+//     the local screen is cleared in 7 on 0 and the stage's screen is shown
+//     (the table in start_up_failure.h; other stages show nothing); the door
+//     ends;
 //   - otherwise the failure report: 23 empty lines in 0 on 0 on both screens,
 //     the code's text and "Please notify SYSOP of program failure in " +
 //     GameTitle in 15 on 0, two lines appended to BaseName + ".ERR", and the
 //     end through CloseCommPort. The report is made once a visit: a failure
 //     inside it goes straight to CloseCommPort.
 //
-//   A failure while start-up is under way (DoorKit::StartUpProblem not
-//   empty) is also made known: the stage screen's or the report's entry in
-//   the error file gets a third line in plain words, a caller on a line gets
-//   a plain notice, and the program exits non-zero (start_up_failure.h).
+//   A start-up failure with plain words is also made known: the stage
+//   screen's or the report's entry in the error file gets a third line in
+//   those words, a caller on a line gets a plain notice, and the program
+//   exits non-zero (start_up_failure.h).
 //
 //   LETRTIDE.ERR entry (CR LF after each line):
 //     <GameTitle> ERROR <code> on <mm-dd-yyyy> at <hh:mm:ss>
@@ -34,35 +36,27 @@
 #include <string>
 
 #include "doorkit/door_kit.h"
+#include "doorkit/error_file.h"
+#include "doorkit/start_up_failure.h"
 
 namespace lt::doorkit {
-
-// The screen of a start-up stage, or 0 for a stage that has none.
-int StageScreen(int stage);
 
 // The failure report's text for an error code.
 std::string FailureText(int code);
 
-// The error routine for a failure with `code` that nothing retried. Also
-// called directly by start-up for the usage request and a missing drop file.
-[[noreturn]] void ErrorRoutine(DoorKit& door, int code);
+// What the trap knows of a failure that nothing retried: its code, and the
+// start-up stage it fell in with the plain words of a start-up failure
+// (start_up_failure.h); kNone and no words for a failure of the visit.
+struct Failure {
+  int code;
+  StartUpStage stage;
+  std::string words;
+};
 
-// "<GameTitle> <kind> on <mm-dd-yyyy> at <hh:mm:ss>", the first line of an
-// entry of the error file (kind "ERROR <code>" or "WARNING").
-std::string ErrorFileHeading(DoorKit& door, const std::string& kind);
-
-// Appends `entry` (whole lines, each ended by CR LF) to BaseName + ".ERR";
-// opened shared in multi-node operation, a lock retried as any file's.
-void AppendErrorFile(DoorKit& door, const std::string& entry);
-
-// Appends `entry` to BaseName + ".ERR"; where that file cannot be written
-// the entry (and why the file could not take it) goes to the sysop another
-// way: standard error when it is not the caller's line, else the system log
-// (platform/system/sysop_report.h). Never throws.
-void RecordForSysop(DoorKit& door, const std::string& entry);
-
-// The same words, straight to standard error or the system log.
-void TellSysopElsewhere(const DoorKit& door, const std::string& entry);
+// The error routine: the stage's screen (the table in start_up_failure.h)
+// or the failure report; with words, what a visit that could not start
+// leaves behind.
+[[noreturn]] void ErrorRoutine(DoorKit& door, const Failure& failure);
 
 // The third line of a run-time failure's entry, in plain words: the node,
 // what the failure said of itself (DoorKit::FailureWhat: the file and what
@@ -71,13 +65,8 @@ void TellSysopElsewhere(const DoorKit& door, const std::string& entry);
 //   user bbs: let that user write the file and its directory (chown or chmod)
 std::string RunTimeProblemLine(const DoorKit& door, int code);
 
-// A warning entry in BaseName + ".ERR": the "WARNING" heading and `text` as
-// one line. A warning that cannot be written is dropped: it never stops the
-// visit.
-void AppendWarning(DoorKit& door, const std::string& text);
-
 // The failure report (once a visit), then CloseCommPort.
-[[noreturn]] void FailureReport(DoorKit& door, int code);
+[[noreturn]] void FailureReport(DoorKit& door, const Failure& failure);
 
 // Runs a whole visit under the trap. A failure escaping `visit` runs the
 // error routine after the stack has unwound; `door.hooks` is cleared first,

@@ -9,6 +9,7 @@
 #include "common/node_table.h"
 #include "common/screen_numbers.h"
 #include "doorkit/door_kit.h"
+#include "doorkit/start_up_failure.h"
 #include "platform/files/basic_error.h"
 #include "platform/files/files.h"
 #include "platform/line/descriptor_kind.h"
@@ -51,14 +52,14 @@ void DoorKit::OpenPort() {
     params.descriptor = Line.LineDescriptor;
     params.fossil = true;
     if (!fits || machine.line.Open(params) != platform::kFossilPresent) {
-      ErrorStage = 0;
       const std::string what =
           "DOOR32.SYS line 2: handle " + std::to_string(Line.LineDescriptor) + " is not an open " +
           (Line.LineCommType == 2 ? "socket" : "serial device") + " for reading and writing";
-      StartUpProblem = what + ": the board must leave the caller's line open for the door " +
-                       "under that number (line 1 says which kind)";
       Line.LineDescriptor = -1;  // no line of ours: nobody to tell on it
-      throw platform::BasicError(platform::error_code::kDeviceIo, what);
+      throw StartUpFailure(StartUpStage::kNone, platform::error_code::kDeviceIo,
+                           what + ": the board must leave the caller's line open for the door " +
+                               "under that number (line 1 says which kind)",
+                           what);
     }
   } else if (Line.UseFossil == 0) {
     params.in_out = common::PortIrqValue(NodeRecord);
@@ -68,12 +69,13 @@ void DoorKit::OpenPort() {
     } catch (const platform::BasicError& e) {
       // A serial device that cannot be opened is reported as a failure of the
       // line, not as a start-up stage.
-      ErrorStage = 0;
-      StartUpProblem = "the serial port of node " + Caller.NodeNumber + " (port value " +
-                       NodeRecord.PortAddress + " in " + common::kNodeTableName + "): " + e.what() +
-                       ": check the device, or start the door with FOSSIL when the " +
-                       "board hands the caller on standard I/O";
-      throw;
+      throw StartUpFailure(StartUpStage::kNone, e.code(),
+                           "the serial port of node " + Caller.NodeNumber + " (port value " +
+                               NodeRecord.PortAddress + " in " + common::kNodeTableName +
+                               "): " + e.what() +
+                               ": check the device, or start the door with FOSSIL when the " +
+                               "board hands the caller on standard I/O",
+                           e.what());
     }
   } else {
     // The caller is standard input and output whatever the node's port value
@@ -94,10 +96,10 @@ void DoorKit::OpenPort() {
                                     "Shutting Down Door...");
       LocalLine(machine.screen, "Try Door Using Standard COM Port Addressing...");
       if (LocalScreenSeen()) TimeDelay(5, -1);
-      ErrorStage = 0;
-      StartUpProblem = "FOSSIL: standard input and output are not open for the caller: the "
-                       "board must hand the caller to the door on standard input and output";
-      throw platform::BasicError(platform::error_code::kDoorOwn, "no FOSSIL connection");
+      throw StartUpFailure(StartUpStage::kNone, platform::error_code::kDoorOwn,
+                           "FOSSIL: standard input and output are not open for the caller: the "
+                           "board must hand the caller to the door on standard input and output",
+                           "no FOSSIL connection");
     }
   }
   machine.line.SetCarrierMode(1);
@@ -118,9 +120,20 @@ void DoorKit::StartUp() {
   MultitaskerPresent = 0;
 
   ParaInitialize();
-  // What can fail from here on is a screen of the library.
-  StartUpProblem = "the screen library " + BaseName + ".SLB in " + platform::CurrentDirectory() +
-                   " is missing or damaged: copy " + BaseName + ".SLB from the install";
+  // What can fail from here on is a screen of the library, in the stage the
+  // visit's time set.
+  InStage(StageOfNumber(ErrorStage),
+          "the screen library " + BaseName + ".SLB in " + platform::CurrentDirectory() +
+              " is missing or damaged: copy " + BaseName + ".SLB from the install",
+          [this] { GreetCaller(); });
+  ErrorStage = 0;
+  if (SplitScreen == -1) ScrollBox();
+}
+
+// From the node known to the title's pause: the visit's files, the caller's
+// terminal, the status lines, the log-in line, the title and its questions.
+void DoorKit::GreetCaller() {
+  platform::TextScreen& screen = machine.screen;
   if (NodeKnown) NodeKnown();
   CheckVisitFiles();
 
@@ -187,10 +200,6 @@ void DoorKit::StartUp() {
     PrintHere(" *", 14, -1);
     GetKey(kFilterAny);
   }
-
-  ErrorStage = 0;
-  StartUpProblem.clear();
-  if (SplitScreen == -1) ScrollBox();
 }
 
 }  // namespace lt::doorkit

@@ -3,11 +3,15 @@
 
 #include "doorkit/start_up_failure.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "common/config_file.h"
+#include "common/screen_numbers.h"
 #include "common/node_table.h"
 #include "doorkit/command_line.h"
 #include "doorkit/drop_file.h"
-#include "doorkit/error_trap.h"
+#include "doorkit/error_file.h"
 #include "platform/files/basic_error.h"
 #include "platform/line/descriptor_kind.h"
 #include "platform/line/fossil_line.h"
@@ -96,10 +100,45 @@ std::string Quoted(std::string_view value) {
   return "\"" + Printable(text) + "\"";
 }
 
-std::string StartUpProblemLine(const DoorKit& door) {
+int StageScreen(StartUpStage stage) {
+  struct StageEnd {
+    StartUpStage stage;
+    int screen;
+  };
+  static constexpr StageEnd kEnds[] = {
+      {StartUpStage::kCommandLine, common::screen::kUsage},
+      {StartUpStage::kConfiguration, common::screen::kConfigFailure},
+      {StartUpStage::kDropFileMissing, common::screen::kDropfileMissing},
+      {StartUpStage::kDropFile, common::screen::kDropfileFailure},
+      {StartUpStage::kStart, common::screen::kStartupFailure},
+      {StartUpStage::kUnknownDropFile, common::screen::kUnknownDropfile},
+  };
+  for (const StageEnd& end : kEnds) {
+    if (end.stage == stage) return end.screen;
+  }
+  return 0;
+}
+
+void InStage(StartUpStage stage, const std::string& words, const std::function<void()>& step) {
+  constexpr int kOutOfMemory = 7;
+  constexpr int kInternalError = 51;
+  try {
+    step();
+  } catch (const StartUpFailure&) {
+    throw;
+  } catch (const platform::BasicError& e) {
+    throw StartUpFailure(stage, e.code(), words, e.what());
+  } catch (const std::bad_alloc&) {
+    throw StartUpFailure(stage, kOutOfMemory, words);
+  } catch (const std::exception& e) {
+    throw StartUpFailure(stage, kInternalError, words, e.what());
+  }
+}
+
+std::string StartUpProblemLine(const DoorKit& door, const std::string& words) {
   const std::string node =
       door.Caller.NodeNumber.empty() ? "Node unknown" : "Node " + door.Caller.NodeNumber;
-  return Printable(node + ": " + door.StartUpProblem);
+  return Printable(node + ": " + words);
 }
 
 std::string ShortConfigurationProblem(const DoorKit& door, std::size_t lines) {
@@ -133,13 +172,14 @@ void TellCaller(DoorKit& door) {
   }
 }
 
-void ReportStartUpFailure(DoorKit& door, int code, const std::string& last_procedure) {
+void ReportStartUpFailure(DoorKit& door, int code, const std::string& last_procedure,
+                          const std::string& words) {
   door.StartUpFailed = true;
   // Where the error file cannot be written, standard error or the system
   // log has the entry.
   RecordForSysop(door, ErrorFileHeading(door, "ERROR " + std::to_string(code)) + "\r\n" +
                            "Last Precedure Was: " + last_procedure + "\r\n" +
-                           StartUpProblemLine(door) + "\r\n");
+                           StartUpProblemLine(door, words) + "\r\n");
   TellCaller(door);
 }
 

@@ -10,6 +10,7 @@
 #include "common/config_file.h"
 #include "common/screen_numbers.h"
 #include "doorkit/door_kit.h"
+#include "doorkit/start_up_failure.h"
 
 namespace lt::doorkit {
 
@@ -39,7 +40,7 @@ int FloorDiv(int a, int b) {
 
 void DoorKit::SetTimes(int& minutes) {
   LastProcedure = "SetTimes";
-  ErrorStage = 8;
+  ErrorStage = StageNumber(StartUpStage::kStart);  // from here on a failure shows screen 17
   if (minutes > kMaxMinutes) minutes = kMaxMinutes;
   // Far below any real allowance; keeps the arithmetic inside int.
   const int allowance = std::max(minutes, -32768);

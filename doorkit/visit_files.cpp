@@ -77,12 +77,12 @@ void DoorKit::CheckVisitFiles() {
     // is the sysop's.
     LocalMode = -1;
     const std::string user = platform::ProgramUserName();
-    StartUpProblem = "the door runs as the user " + user + ", who may not write " + refused +
-                     " in the door directory " + here + ": let " + user +
-                     " write the door directory and its files (chown -R " + user + " " + here +
-                     ", or chmod u+w / g+w)";
-    throw platform::BasicError(platform::error_code::kPermissionDenied,
-                               "the visit's files cannot be written");
+    throw StartUpFailure(StartUpStage::kStart, platform::error_code::kPermissionDenied,
+                         "the door runs as the user " + user + ", who may not write " + refused +
+                             " in the door directory " + here + ": let " + user +
+                             " write the door directory and its files (chown -R " + user + " " +
+                             here + ", or chmod u+w / g+w)",
+                         "the visit's files cannot be written");
   }
   WarnWhenOpenToOthers(*this, here);
 }

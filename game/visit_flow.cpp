@@ -101,14 +101,17 @@ void Game::ReadGameSettings() {
   std::vector<std::string> lines;
   // Still before the game: a configuration that cannot be read, or one made
   // short since start-up read it, is a visit that could not start.
-  door.StartUpProblem = door.ConfigFileName + " in " + platform::CurrentDirectory() +
-                        " could not be read: check that the door may read it";
-  door.RetryShared([&] { lines = platform::ReadLines(door.ConfigFileName, share); });
-  if (lines.size() < common::kConfigLines) {
-    door.StartUpProblem = doorkit::ShortConfigurationProblem(door, lines.size());
-  }
-  const common::GameSettings settings = common::ParseGameSettings(lines);
-  door.StartUpProblem.clear();
+  const std::string unreadable = door.ConfigFileName + " in " + platform::CurrentDirectory() +
+                                 " could not be read: check that the door may read it";
+  doorkit::InStage(doorkit::StartUpStage::kNone, unreadable, [&] {
+    door.RetryShared([&] { lines = platform::ReadLines(door.ConfigFileName, share); });
+  });
+  common::GameSettings settings;
+  doorkit::InStage(doorkit::StartUpStage::kNone,
+                   lines.size() < common::kConfigLines
+                       ? doorkit::ShortConfigurationProblem(door, lines.size())
+                       : unreadable,
+                   [&] { settings = common::ParseGameSettings(lines); });
   ExtraGamesPerDay = settings.ExtraGamesPerDay;
   AheadFromDay = settings.AheadFromDay;
   AheadFromSetting = AheadFromDay;

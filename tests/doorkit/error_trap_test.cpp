@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,6 +46,54 @@ TEST(ErrorTrap, StartUpStagesShowTheirScreens) {
     EXPECT_EQ(t.screen.CurrentAttr(), 0x07);
     EXPECT_FALSE(test::Exists("LETRTIDE.ERR"));
     EXPECT_EQ(t.line.closes, 1);  // a line open at stage 8 is given back
+  }
+}
+
+// A start-up failure carries its own stage and words: they, not the stage
+// start-up recorded last, decide the screen and what is left behind; the
+// failure of a step becomes one of its stage with its code kept.
+TEST(ErrorTrap, AStartUpFailureEndsInItsOwnStage) {
+  struct Case {
+    std::function<void()> fail;
+    int screen;
+    std::string entry_start;  // "" for no entry
+  };
+  const std::vector<Case> cases = {
+      {[] { throw StartUpFailure(StartUpStage::kDropFileMissing, 53, "the drop file is gone"); },
+       15, "Lettertide ERROR 53 on "},
+      {[] { InStage(StartUpStage::kDropFile, "the drop file is bad", [] { throw BasicError(62); }); },
+       16, "Lettertide ERROR 62 on "},
+      {[] {  // an inner step's own failure stays as it is
+         InStage(StartUpStage::kConfiguration, "outer", [] {
+           throw StartUpFailure(StartUpStage::kUnknownDropFile, 255, "the drop file is of no kind");
+         });
+       },
+       11, "Lettertide ERROR 255 on "},
+      {[] { throw StartUpFailure(StartUpStage::kNone, 57, "the line is not open"); }, 0,
+       "Lettertide ERROR 57 on "},
+      // The usage screen the sysop asked for: no failure.
+      {[] { throw StartUpFailure(StartUpStage::kCommandLine, 255, ""); }, 10, ""},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Case& c = cases[i];
+    test::ScopedTempDir dir;
+    test::WriteScreenLibrary();
+    test::TestDoor t;
+    EXPECT_TRUE(RunWithErrorTrap(t.door, [&] {
+      t.door.ErrorStage = 8;  // recorded earlier: the value's stage wins
+      c.fail();
+    }));
+    if (c.screen != 0) {
+      EXPECT_EQ(test::ScreenShown(t.screen), c.screen);
+    }
+    EXPECT_EQ(t.door.StartUpFailed, !c.entry_start.empty());
+    if (c.entry_start.empty()) {
+      EXPECT_FALSE(test::Exists("LETRTIDE.ERR"));
+    } else {
+      EXPECT_EQ(test::ReadBytes("LETRTIDE.ERR").rfind(c.entry_start, 0), 0u);
+      EXPECT_NE(test::ReadBytes("LETRTIDE.ERR").find("Node unknown: "), std::string::npos);
+    }
   }
 }
 

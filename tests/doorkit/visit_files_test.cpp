@@ -38,8 +38,15 @@ TEST(VisitFiles, EveryFileTheVisitWritesIsAskedAbout) {
                                              {"SUB", "the sub directory", true}};
   };
   WriteBytes("SUB", "a file where a directory should be");
-  EXPECT_THROW(t.door.CheckVisitFiles(), platform::BasicError);
-  const std::string& words = t.door.StartUpProblem;
+  std::string words;
+  try {
+    t.door.CheckVisitFiles();
+    ADD_FAILURE() << "no failure";
+  } catch (const StartUpFailure& e) {
+    EXPECT_EQ(e.stage(), StartUpStage::kStart);
+    EXPECT_EQ(e.code(), platform::error_code::kPermissionDenied);
+    words = e.words();
+  }
   EXPECT_EQ(words.find("the player file"), std::string::npos) << words;  // it can be made
   EXPECT_NE(words.find("the sub directory itself (not a directory)"), std::string::npos) << words;
   EXPECT_NE(words.find("the bulletin BULL/LTBULL.TXT (No such file or directory)"), std::string::npos) << words;
@@ -58,8 +65,8 @@ TEST(VisitFiles, AFileTheUserMayNotWriteIsNamed) {
               test::TestDoor t;
               try {
                 t.door.CheckVisitFiles();
-              } catch (const platform::BasicError&) {
-                return t.door.StartUpProblem.find("the error file LETRTIDE.ERR (Permission denied)") !=
+              } catch (const StartUpFailure& e) {
+                return e.words().find("the error file LETRTIDE.ERR (Permission denied)") !=
                                std::string::npos
                            ? 0
                            : 2;
