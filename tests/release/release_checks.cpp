@@ -30,6 +30,7 @@
 #include "tests/e2e/perfect_play.h"
 #include "tests/e2e/visit_harness.h"
 #include "tests/e2e/visit_steps.h"
+#include "tests/support/tmux_session.h"
 
 namespace lt::e2e {
 namespace {
@@ -329,6 +330,30 @@ TEST_P(ReleaseArchive, FossilVisitInADoorDirectoryMadeFromTheArchive) {
   ASSERT_EQ(players.size(), 1u);
   EXPECT_EQ(players[0].MonthScore, 100 * letters + 1000);
   EXPECT_EQ(dir.LogLines().size(), 3u);
+}
+
+// The curses library inside the program reads the system's terminal database:
+// LT_SETUP in a fresh door directory draws its form on a real terminal
+// emulator (tmux) of the type xterm.
+TEST_P(ReleaseArchive, SetupDrawsItsFormOnTheSystemsTerminalDatabase) {
+  ASSERT_NO_FATAL_FAILURE(NeedQemu());
+  if (!test::Tmux::Available()) GTEST_SKIP() << "tmux not installed";
+  DoorDirectory dir(DoorDirectory::Empty{});
+  ASSERT_NO_FATAL_FAILURE(FirstInstall(dir));
+  std::string command = "env TERM=xterm";
+  for (const std::string& a : Command(dir.File("LT_SETUP"))) command += " " + Quoted(a);
+  WriteFileBytes(dir.File("setup.sh"), command + "\necho \"ended $?\"\nexec sleep 60\n");
+  test::Tmux tmux("lt-release");
+  ASSERT_EQ(tmux.Run("new-session -d -s setup -x 80 -y 25 -c " + Quoted(dir.path()) + " 'sh setup.sh'"), 0);
+  std::string pane;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < end) {
+    pane = tmux.Output("capture-pane -p -t setup");
+    if (pane.find("Lettertide Setup") != std::string::npos || pane.find("ended ") != std::string::npos) break;
+    ::usleep(50000);
+  }
+  EXPECT_NE(pane.find("Lettertide Setup"), std::string::npos) << pane;
+  EXPECT_NE(pane.find("Node table directory"), std::string::npos) << pane;
 }
 
 TEST_P(ReleaseArchive, UnpackedOverAnOlderDoorDirectoryKeepsEveryLiveFile) {
