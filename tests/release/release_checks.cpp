@@ -268,6 +268,20 @@ TEST_P(ReleaseArchive, FileIdDizIsAtMostTenLinesOf45PlainAsciiCharacters) {
   EXPECT_NE(diz.find("DOOR32.SYS"), std::string::npos);
 }
 
+TEST_P(ReleaseArchive, ReadmeTxtIsTheSysopsPartOfTheReadmeAsPlainText) {
+  DoorDirectory dir(DoorDirectory::Empty{});
+  ASSERT_NO_FATAL_FAILURE(Unpack(dir.path()));
+  const std::string text = dir.Read("lettertide/README.txt");
+  for (const char* part : {"Keys\n====", "Install from a release\n======", "Recipes for boards\n-----",
+                           "Troubleshooting", "cp -n starter/* .", "Changing the screens and the quotations"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  }
+  // Not the developer's parts, and no Markdown marks.
+  for (const char* other : {"scripts/test.sh", "Fuzzing", "## ", "`", "**", "<!--"}) {
+    EXPECT_EQ(text.find(other), std::string::npos) << other;
+  }
+}
+
 TEST_P(ReleaseArchive, Sha256SumsListEveryOtherFileAndMatchIt) {
   DoorDirectory dir(DoorDirectory::Empty{});
   ASSERT_NO_FATAL_FAILURE(Unpack(dir.path()));
