@@ -49,7 +49,7 @@ suite=bullseye
 mirror=${LT_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 root=${LT_BUILDROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/lettertide/buildroot-$suite}
 jobs=${RELEASE_JOBS:-$(nproc)}
-step() { printf 'release: %s\n' "$1"; }
+step() { printf 'release: [%4d s] %s\n' "$SECONDS" "$1"; }
 quiet() {
   local log
   log=$(mktemp)
@@ -234,3 +234,4 @@ for m in "${machines[@]}"; do
   build_machine "$m"
   package "$m"
 done
+step "done"
