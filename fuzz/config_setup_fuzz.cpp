@@ -1,9 +1,10 @@
 // Fuzz target: LETRTIDE.CFG as the setup program loads it into its form. The
 // fuzzer's bytes are the file; the real form start reads it (with the shipped
 // screen library drawing the form). Invariants: loading ends normally or
-// through the program's own end, never otherwise; every field fits the form
-// (field 11 with its own final "\"); and what the form saves, loaded and
-// saved again, is the same file: one save settles a configuration.
+// through the program's own end, never otherwise; every field holds no more
+// than the form lets it hold (field 11 with its own final separator); and
+// what the form saves, loaded and saved again, is the same file: one save
+// settles a configuration.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +32,8 @@ bool Load(const std::string& text, lt::common::SetupFields& fields) {
   }
   fields = form.fields();
   for (int n = 1; n <= lt::setup::kFieldCount; ++n) {
-    const std::size_t width = static_cast<std::size_t>(lt::setup::Field(n).width);
-    LT_FUZZ_CHECK(fields[static_cast<std::size_t>(n - 1)].size() <= width + (n == 11 ? 1 : 0));
+    const std::size_t holds = static_cast<std::size_t>(lt::setup::Field(n).Holds());
+    LT_FUZZ_CHECK(fields[static_cast<std::size_t>(n - 1)].size() <= holds + (n == 11 ? 1 : 0));
   }
   return true;
 }
