@@ -72,6 +72,36 @@ TEST(TitleEndToEnd, TheColourQuestionFollowsTheDropFileOverTheTitle) {
   }
 }
 
+// A terminal that answers at once and then every answer again after the
+// one-second wait: the late answers are no keys. The key prompt (GR) and the
+// colour question (NG) still stand once they have come, and the caller's key
+// goes on.
+TEST(TitleEndToEnd, LateAnswersNeverPassForKeys) {
+  for (const std::string graphics : {"GR", "NG"}) {
+    SCOPED_TRACE(graphics);
+    DoorDirectory dir;
+    dir.WriteDoorSys("KIM TALLOW", 45, "", graphics);
+    DoorRun::Options options;
+    options.faketime = kMidMonth;
+    options.answers_position = true;
+    options.answer_again_after = 1.2;
+    DoorRun run(dir.path(), options);
+    const bool asked = graphics == "NG";
+    ASSERT_TRUE(asked ? run.WaitForText(kColourQuestion) : run.WaitForText(kTitlePrompt, 23))
+        << Screen(run);
+    ASSERT_TRUE(run.WaitFor([&] { return run.LateAnswers() == 2; }, 5));
+    const std::size_t sent = run.CallerBytes().size();
+    run.Pump(0.5);  // time for the door to take them
+    EXPECT_EQ(run.CallerBytes().size(), sent) << "the door moved on:\n" << Screen(run);
+    run.Send(asked ? "m" : " ");
+    ASSERT_TRUE(run.SendUntil(" ", [&] { return run.CallerShows(kMenuMarker); })) << Screen(run);
+    ASSERT_TRUE(QuitAtTheMenu(run));
+    const std::vector<std::string> entry = LastLogEntry(dir);
+    ASSERT_EQ(entry.size(), 3u) << dir.Read("LETRTIDE.LOG");
+    EXPECT_EQ(entry[1].substr(entry[1].size() - 5), asked ? " Mono" : "Color");
+  }
+}
+
 // A UTF-8 caller gets the version's one-half sign as U+00BD.
 TEST(TitleEndToEnd, TheVersionReachesAUtf8CallerInUtf8) {
   DoorDirectory dir;

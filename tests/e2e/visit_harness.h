@@ -163,6 +163,9 @@ class DoorRun {
     // where its cursor stands at that point of the stream, as a CP437 ANSI
     // terminal does.
     bool answers_position = false;
+    // With answers_position: every answer is sent once more this many
+    // seconds later (a terminal that answers late and twice); 0: once.
+    double answer_again_after = 0;
   };
 
   using Clock = std::chrono::steady_clock;
@@ -276,6 +279,7 @@ class DoorRun {
   void Pump(double seconds) {
     const auto end = Clock::now() + ToDuration(seconds);
     do {
+      SendDueAnswers();
       pollfd fds[2];
       nfds_t n = 0;
       if (caller_fd_ >= 0) fds[n++] = {caller_fd_, POLLIN, 0};
@@ -387,6 +391,8 @@ class DoorRun {
   const platform::TextScreen& Caller() const { return caller_; }
   const platform::TextScreen& Local() const { return local_; }
   const std::string& CallerBytes() const { return caller_bytes_; }
+  // Answers sent again late (answer_again_after).
+  int LateAnswers() const { return late_answers_; }
   std::size_t LocalByteCount() const { return local_bytes_; }
   pid_t Pid() const { return pid_; }
 
@@ -452,12 +458,24 @@ class DoorRun {
       from = at + kRequest.size();
       caller_console_.Write(std::string_view(data).substr(shown, from - shown));
       shown = from;
-      Send("\x1B[" + std::to_string(caller_.CursorRow()) + ";" +
-           std::to_string(caller_.CursorCol()) + "R");
+      const std::string answer = "\x1B[" + std::to_string(caller_.CursorRow()) + ";" +
+                                 std::to_string(caller_.CursorCol()) + "R";
+      Send(answer);
+      if (options_.answer_again_after > 0) {
+        answers_again_.emplace_back(Clock::now() + ToDuration(options_.answer_again_after), answer);
+      }
     }
     caller_console_.Write(std::string_view(data).substr(shown));
     const std::size_t keep = std::min<std::size_t>(kRequest.size() - 1, data.size() - from);
     request_tail_ = data.substr(data.size() - keep);
+  }
+
+  void SendDueAnswers() {
+    while (!answers_again_.empty() && answers_again_.front().first <= Clock::now()) {
+      Send(answers_again_.front().second);
+      answers_again_.erase(answers_again_.begin());
+      ++late_answers_;
+    }
   }
 
   void ReapIfExited(double seconds) {
@@ -518,6 +536,8 @@ class DoorRun {
   platform::AnsiConsole caller_console_{caller_, {platform::AnsiConsole::Profile::kTerminal, false}};
   std::string caller_bytes_;
   std::string request_tail_;  // the last bytes, perhaps the start of a position request
+  std::vector<std::pair<Clock::time_point, std::string>> answers_again_;  // in time order
+  int late_answers_ = 0;
   platform::TextScreen local_;
   platform::AnsiConsole local_console_{local_, {platform::AnsiConsole::Profile::kTerminal, false}};
   Utf8ToCp437 utf8_;
