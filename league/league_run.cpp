@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "common/config_file.h"
@@ -37,6 +38,7 @@ using common::PacketHeader;
 using common::PacketKind;
 
 constexpr const char* kRunLock = "LTLEAGUE.LCK";
+constexpr std::size_t kSeenSerials = 20000;
 constexpr const char* kPlainBulletin = "LTLEAGUE.TXT";
 constexpr const char* kAnsiBulletin = "LTLEAGUE.ANS";
 constexpr const char* kWebPage = "LTLEAGUE.HTM";
@@ -246,7 +248,13 @@ std::string Run::TakeIn(const std::string& bytes) {
   } catch (const PacketError& e) {
     return e.what();
   }
-  state_.seen[h.from].insert(h.serial);
+  // Only a sender's newest serials are kept: a packet replayed from before
+  // them still changes nothing (a caller's day counts once, older standings
+  // are not shown, a month file is the month's again), it just is not
+  // called a replay.
+  std::set<std::uint32_t>& seen = state_.seen[h.from];
+  seen.insert(h.serial);
+  while (seen.size() > kSeenSerials) seen.erase(seen.begin());
   return {};
 }
 
