@@ -47,13 +47,18 @@ QuoteMeasure MeasureQuoteGrid(std::string_view solution) {
 }
 
 bool MeetsQuoteMarks(const QuoteMeasure& measure) {
-  return measure.rows_used >= kMinQuoteRowsUsed &&
+  return measure.letters >= kMinQuoteLetters && measure.rows_used >= kMinQuoteRowsUsed &&
          measure.shared_letters * 100 >= kMinSharedLetterPercent * measure.letters;
 }
 
 std::vector<std::string> QuoteMarkReasons(std::string_view solution) {
   const QuoteMeasure measure = MeasureQuoteGrid(solution);
   std::vector<std::string> reasons;
+  if (measure.letters < kMinQuoteLetters) {
+    reasons.push_back("the quotation has " + std::to_string(measure.letters) +
+                      (measure.letters == 1 ? " letter" : " letters") +
+                      "; a puzzle needs at least " + std::to_string(kMinQuoteLetters));
+  }
   if (measure.rows_used < kMinQuoteRowsUsed) {
     reasons.push_back("the letters fill " + std::to_string(measure.rows_used) +
                       (measure.rows_used == 1 ? " row" : " rows") +

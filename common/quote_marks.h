@@ -5,17 +5,19 @@
 // library (the quotes tool refuses a quotation below them, `quotes check`
 // reports them for any file, the data editor shows them before it saves).
 //
-// A record: its letters fill at least 3 rows of the grid, and at least 90 %
-// of its letters stand in a column with at least one other letter (a letter
-// alone in its column drops into its only cell without a thought).
+// A record: it has at least 40 letters (a shorter quotation leaves most of
+// the board to blocks and is solved in a minute), its letters fill at least 3
+// rows of the grid, and at least 90 % of its letters stand in a column with
+// at least one other letter (a letter alone in its column drops into its
+// only cell without a thought).
 // A library: no two records read the same quotation, and no author (the
 // trimmed text field; records with a blank text are not counted) holds more
 // than a tenth of the records.
 // The figures of a library's letter counts are set beside three more marks,
 // those of a library that fills the board (the shipped one reaches them; a
-// sysop's own list is only measured): no record has fewer than 40 letters,
-// the median record has at least 60, and at least a quarter of the records
-// have 70 or more.
+// sysop's own list is only measured): the median record has at least 60
+// letters, and at least a quarter of the records have 70 or more (the
+// shortest is set beside the record mark of 40).
 
 #include <map>
 #include <string>
@@ -50,7 +52,8 @@ QuoteMeasure MeasureQuoteGrid(std::string_view solution);
 bool MeetsQuoteMarks(const QuoteMeasure& measure);
 
 // The reasons a solution grid falls below the marks, empty when it reaches
-// them: "the letters fill 2 rows of the grid; a puzzle needs at least 3" and
+// them: "the quotation has 25 letters; a puzzle needs at least 40",
+// "the letters fill 2 rows of the grid; a puzzle needs at least 3" and
 // "4 of 30 letters stand alone in their column (86 % share one); a puzzle
 // needs at least 90 %" (the share rounded down).
 std::vector<std::string> QuoteMarkReasons(std::string_view solution);

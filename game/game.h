@@ -145,6 +145,8 @@ class Game final : public doorkit::GameHooks {
   // the end. Ends by throwing doorkit::ProgramEnd.
   [[noreturn]] void Run();
   void ReadGameSettings();
+  // Seeds Random from the time of day (milliseconds since midnight).
+  void SeedRandom();
   void FirstDay();
   void AfterGame();
   void TitleMenu();
@@ -178,6 +180,7 @@ class Game final : public doorkit::GameHooks {
 
   // ============================================== maintenance, champions
   void DailyCheck();
+  bool FirstRun(const std::string& date);
   void CheckTopScore();
   // Parts of the daily check (monthly_maintenance.cpp): the maintenance lock
   // of multi-node operation (false when it stayed taken for 15 s), the

@@ -201,6 +201,46 @@ void Game::RollOver(const std::string& date) {
   });
 }
 
+// The first run: the quotations shuffled, a new champion file, and a new
+// month for the player file. A player file without a champion file is kept as
+// the backup generation. The shuffle comes first, so that a visit that dies
+// before the champion file is made leaves a first run to be done again,
+// shuffle included; in multi-node operation under the maintenance lock, so
+// that one node shuffles and the others find the file made. False when
+// another node made it.
+bool Game::FirstRun(const std::string& date) {
+  const bool multi = door.Config.MultiNode;
+  const std::string chp = FileName(".CHP");
+  const std::string dat = FileName(".DAT");
+  const ChampionRecord fresh = NewChampionRecord(date, door.DayNumber(), Today);
+  door.LastProcedure = "DailyCheck";
+  File lock;
+  if (multi && !TakeMaintenanceLock(lock)) {
+    door.ExitReason = doorkit::exit_reason::kMaintenanceStuck;
+    door.ExitGame();
+  }
+  bool created = false;
+  if (!platform::FileExists(chp)) {
+    // A list built in list order (a sysop's own) must not give a new board's
+    // first month to the first author of the list. Without a quote file there
+    // is nothing to shuffle; the day's puzzle reports it.
+    if (platform::FileExists(FileName(".QTS"))) ShuffleQuotes();
+    door.LastProcedure = "DailyCheck";
+    door.RetryShared([&] {
+      File dat_lock;
+      if (multi) dat_lock = File::Open(dat, OpenMode::kReadWrite, Share::kWrite);
+      created = CreateExclusively(chp, EncodeChampionRecord(fresh), Share::kNone);
+      if (created && platform::FileExists(dat)) platform::RenameFile(dat, FileName(".OLD"));
+    });
+  }
+  if (multi) {
+    RemoveIfPresent(FileName(".TMP"));
+    lock.Close();
+  }
+  if (created) Champion = fresh;
+  return created;
+}
+
 void Game::DailyCheck() {
   const std::string date = door.machine.clock.Date();
   Today = PlayDay = common::IntegerValue(date.substr(3, 2));
@@ -215,42 +255,9 @@ void Game::DailyCheck() {
   // The failing routine, for the failure report (DayNumber% named itself).
   door.LastProcedure = "DailyCheck";
 
-  // The first run: the quotations shuffled, a new champion file, and a new
-  // month for the player file. A player file without a champion file is kept
-  // as the backup generation. The shuffle comes first, so that a visit that
-  // dies before the champion file is made leaves a first run to be done
-  // again, shuffle included; in multi-node operation under the maintenance
-  // lock, so that one node shuffles and the others find the file made.
-  if (!platform::FileExists(chp)) {
-    File first_lock;
-    if (multi && !TakeMaintenanceLock(first_lock)) {
-      door.ExitReason = doorkit::exit_reason::kMaintenanceStuck;
-      door.ExitGame();
-    }
-    bool created = false;
-    if (!platform::FileExists(chp)) {
-      // A list built in list order (a sysop's own) must not give a new
-      // board's first month to the first author of the list. Without a quote
-      // file there is nothing to shuffle; the day's puzzle reports it.
-      if (platform::FileExists(FileName(".QTS"))) ShuffleQuotes();
-      door.LastProcedure = "DailyCheck";
-      door.RetryShared([&] {
-        File dat_lock;
-        if (multi) dat_lock = File::Open(dat, OpenMode::kReadWrite, Share::kWrite);
-        created = CreateExclusively(chp, EncodeChampionRecord(fresh), Share::kNone);
-        if (created && platform::FileExists(dat)) platform::RenameFile(dat, FileName(".OLD"));
-      });
-    }
-    if (multi) {
-      RemoveIfPresent(tmp);
-      first_lock.Close();
-    }
-    if (created) {
-      Champion = fresh;
-      return;
-    }
-    // Another node created it first: carry on as with any existing file.
-  }
+  // The first run; when another node made the champion file first, carry on
+  // as with any existing file.
+  if (!platform::FileExists(chp) && FirstRun(date)) return;
 
   const auto read_champion = [&] {
     door.RetryShared([&] {

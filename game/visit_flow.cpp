@@ -83,7 +83,7 @@ void Game::Run() {
   door.Time.TimeDisplayOn = 0;
 
   ReadGameSettings();
-  Random.seed(static_cast<std::uint32_t>(door.machine.clock.Seconds() * 1000.0));
+  SeedRandom();
 
   door.DisplayAnsAsc();
   DailyCheck();
@@ -92,6 +92,10 @@ void Game::Run() {
   FirstDay();
   // FirstDay ends the visit on every path; nothing comes back here.
   door.ExitGame();
+}
+
+void Game::SeedRandom() {
+  Random.seed(static_cast<std::uint32_t>(door.machine.clock.Seconds() * 1000.0));
 }
 
 void Game::ReadGameSettings() {

@@ -207,6 +207,12 @@ TEST(ShippedQuoteFile, PassesTheCheck) {
   for (const QuoteProblem& problem : CheckQuoteLibrary(records)) {
     ADD_FAILURE() << FormatQuoteProblem(problem);
   }
+  // Puzzles that fill the board: the letter figures against their marks.
+  const QuoteLibraryFigures figures = MeasureQuoteLibrary(records);
+  for (const std::string& shortfall : QuoteLetterShortfalls(figures)) ADD_FAILURE() << shortfall;
+  EXPECT_GE(figures.shortest_letters, 40);
+  EXPECT_GE(figures.median_letters, 60);
+  EXPECT_GE(figures.long_records * 4, figures.records);
 }
 
 }  // namespace

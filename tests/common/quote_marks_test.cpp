@@ -26,23 +26,31 @@ TEST(QuoteMarks, MeasureAndReasons) {
     QuoteMeasure measure;
     std::vector<std::string> reasons;
   };
+  const std::string a20 = "ABCDEFGHIJKLMNOPQRST";
+  const std::string floor10 = "the quotation has 10 letters; a puzzle needs at least 40";
   const std::vector<Case> cases = {
-      // 9 of 10 letters share a column: exactly the mark.
-      {{"ABCDE", "FGHI", "J"}, {3, 10, 9}, {}},
+      // 40 letters is the floor; 36 of 40 share a column: exactly the mark.
+      {{a20, a20.substr(0, 16), "ABCD"}, {3, 40, 36}, {}},
+      {{a20.substr(0, 19), a20.substr(0, 17), "ABC"},
+       {3, 39, 37},
+       {"the quotation has 39 letters; a puzzle needs at least 40"}},
+      // 9 of 10 letters share a column, but ten letters are no puzzle.
+      {{"ABCDE", "FGHI", "J"}, {3, 10, 9}, {floor10}},
       // Rows 1 and 4 in use are two rows, however far apart.
-      {{"ABCDEFGHI", "", "", "JKLMNOPQRS"},
-       {2, 19, 18},
+      {{"ABCDEFGHIJKLMNOPQRSTUVWX", "", "", "ABCDEFGHIJKLMNOPQRSTUVWX"},
+       {2, 48, 48},
        {"the letters fill 2 rows of the grid; a puzzle needs at least 3"}},
-      // 17 of 19 (89 %) falls short.
-      {{"ABCDEFGHIJ", "KLMNOPQR", "S"}, {3, 19, 17},
-       {"2 of 19 letters stand alone in their column (89 % share one); a puzzle needs at "
+      // 35 of 40 (87 %) falls short.
+      {{a20, a20.substr(0, 15), "ABCDE"}, {3, 40, 35},
+       {"5 of 40 letters stand alone in their column (87 % share one); a puzzle needs at "
         "least 90 %"}},
       {{"KNOW#THYSELF"}, {1, 11, 0},
-       {"the letters fill 1 row of the grid; a puzzle needs at least 3",
+       {"the quotation has 11 letters; a puzzle needs at least 40",
+        "the letters fill 1 row of the grid; a puzzle needs at least 3",
         "11 of 11 letters stand alone in their column (0 % share one); a puzzle needs at least "
         "90 %"}},
       // Any byte but 'A'..'Z' is a block here.
-      {{"AB ", "ABq", "AB"}, {3, 6, 6}, {}},
+      {{a20 + " ", a20 + "q", "AB"}, {3, 42, 42}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows[0]);
@@ -64,8 +72,8 @@ TEST(QuoteMarks, LibraryRepeatsAndAuthors) {
   };
   std::vector<QuoteRecord> records;
   for (int i = 0; i < 20; ++i) {
-    const std::string word(1, static_cast<char>('A' + i));
-    records.push_back(record("Writer " + word, {word + word, word + word, word + word}));
+    const std::string word(14, static_cast<char>('A' + i));
+    records.push_back(record("Writer " + word.substr(0, 1), {word, word, word}));
   }
   // Two of twenty is a tenth: allowed. A blank text is nobody's.
   records[1].text = records[0].text;
@@ -75,7 +83,7 @@ TEST(QuoteMarks, LibraryRepeatsAndAuthors) {
   EXPECT_TRUE(CheckQuoteLibrary(records).empty());
 
   // The same words on other rows are the same quotation.
-  records.push_back(record("  Writer A", {"", "AA", "AA", "AA"}));
+  records.push_back(record("  Writer A", {"", std::string(14, 'A'), std::string(14, 'A'), std::string(14, 'A')}));
   const std::vector<QuoteProblem> expected = {
       {21, 0, "the quotation of record 1 again"},
       {0, 0, "Writer A has 3 of 21 records; at most 10 % may share an author"},

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/quote_file.h"
+#include "common/quote_marks.h"
 #include "common/screen_library.h"
 #include "doorkit/usage.h"
 #include "draw/screen_draw.h"
@@ -321,6 +323,32 @@ TEST(ShippedScreens, DataEditorScreensKeepToTheirAreas) {
 // Nothing the door sends holds byte FFh, which a telnet client would take for
 // the start of a command: no screen text, no screen name, no picture. (The
 // library's index is never sent; its numbers may hold any byte.)
+// Help page 7's worked example is a game a caller can really play: a perfect
+// game of N letters, N the letter count of a shipped puzzle, with the sum
+// that the scoring gives for it.
+TEST(ShippedScreens, TheScoringHelpSpeaksOfAShippedPuzzle) {
+  const std::string text = common::ReadScreenText(kLibrary, 71, platform::Share::kNone);
+  const std::string before = "A perfect game of ";
+  const std::size_t at = text.find(before);
+  ASSERT_NE(at, std::string::npos) << text;
+  const int letters = std::stoi(text.substr(at + before.size()));
+  const auto with_comma = [](int n) {
+    return std::to_string(n / 1000) + "," + std::string(3 - std::to_string(n % 1000).size(), '0') +
+           std::to_string(n % 1000);
+  };
+  EXPECT_NE(text.find(std::to_string(letters) + " letters scores"), std::string::npos);
+  EXPECT_NE(text.find(with_comma(100 * letters) + " + 1,000 = " + with_comma(100 * letters + 1000)),
+            std::string::npos)
+      << text;
+  const std::string qts = kDataDir + "/LETRTIDE.QTS";
+  int puzzles = 0;
+  for (int n = 1; n <= common::CountQuoteRecords(qts); ++n) {
+    const common::QuoteRecord record = common::ReadQuoteRecord(qts, n, platform::Share::kNone);
+    if (common::MeasureQuoteGrid(record.solution).letters == letters) ++puzzles;
+  }
+  EXPECT_GT(puzzles, 0) << "no shipped puzzle has " << letters << " letters";
+}
+
 TEST(ShippedFiles, HoldNoByteFF) {
   const common::ScreenLibraryContents library = common::ReadScreenLibrary(kLibrary);
   ASSERT_FALSE(library.entries.empty());

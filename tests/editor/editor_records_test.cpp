@@ -68,7 +68,7 @@ TEST(QuoteRecords, TheBuilderRefusesWhatTheQuotesToolRefusesAndWhatFallsBelowThe
   const Case cases[] = {
       {"Well begun is half done, said the old sailor to his crew at dawn", "Aristotle", nullptr},
       {"Room 101 is where the worst thing in the world waits for everyone", "Anon", "'1'"},
-      {"Hello", "Proverb", "a puzzle needs at least 3"},
+      {"Hello", "Proverb", "the quotation has 5 letters; a puzzle needs at least 40"},
       {"Well begun is half done, said the old sailor to his crew at dawn", "A very long author name indeed!!", "30"},
       {"Pipes | are not allowed here in any quotation at all or anywhere", "Anon", "'|'"},
       {"...", "Anon", "no letters"},

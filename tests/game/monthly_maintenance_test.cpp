@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "common/champion_record.h"
 #include "common/player_record.h"
+#include "common/quote_shuffle.h"
 #include "game/game.h"
 #include "platform/files/basic_error.h"
 #include "platform/files/files.h"
@@ -106,6 +110,58 @@ TEST(DailyCheckTest, FirstRunCreatesTheChampionFileAndKeepsAnOldPlayerFileAsBack
   EXPECT_FALSE(Exists("LETRTIDE.TMP"));
   EXPECT_EQ(n.g.Today, 15);
   EXPECT_EQ(n.g.PlayDay, 15);
+}
+
+// The authors of records 1..31 of a quote file, and the most days any of
+// them has.
+int MostDaysOfOneAuthor(const std::string& bytes, std::string* who) {
+  std::map<std::string, int> days;
+  for (std::size_t day = 0; day < 31; ++day) {
+    std::string author = bytes.substr(day * 222, 30);
+    author.erase(author.find_last_not_of(' ') + 1);
+    ++days[author];
+  }
+  int most = 0;
+  for (const auto& [author, count] : days) {
+    if (count > most) {
+      most = count;
+      *who = author;
+    }
+  }
+  return most;
+}
+
+// A new door directory from the install (the shipped quote file, no champion
+// or player file): the first visit's daily check mixes the whole library
+// into the month, so no author holds more than 3 of its 31 days.
+TEST(DailyCheckTest, ANewBoardsFirstMonthDrawsFromTheWholeLibrary) {
+  test::ScopedTempDir dir;
+  const std::string shipped = ReadBytes(std::string(LT_DATA_DIR) + "/LETRTIDE.QTS");
+  ASSERT_GE(shipped.size(), 366u * 222);
+  WriteBytes("LETRTIDE.QTS", shipped);
+  Node n("03-15-2026");  // 10:00:00, as the first caller of the day might come
+  n.g.SeedRandom();
+  n.g.DailyCheck();
+  const std::string month = ReadBytes("LETRTIDE.QTS");
+  EXPECT_EQ(SortedRecords(month), SortedRecords(shipped));
+  std::string who;
+  EXPECT_LE(MostDaysOfOneAuthor(month, &who), 3) << who;
+
+  // Not one lucky draw: over a thousand first months the shuffle gives (seeds
+  // 0 to 999), one author on four days or more is rare (about 4 in 100 in a
+  // longer run) and on six or more does not happen.
+  int crowded = 0;
+  for (std::uint32_t seed = 0; seed < 1000; ++seed) {
+    std::mt19937 rng(seed);
+    std::string order;
+    for (const std::size_t e : common::ShuffledRecordOrder(shipped.size() / 222, rng)) {
+      order += shipped.substr(e * 222, 222);
+    }
+    const int most = MostDaysOfOneAuthor(order, &who);
+    EXPECT_LT(most, 6) << "seed " << seed << ": " << who;
+    if (most > 3) ++crowded;
+  }
+  EXPECT_LT(crowded, 100) << "first months with an author on more than 3 days, of 1000";
 }
 
 // Visits that must not roll the month over; the player file stays as it is.

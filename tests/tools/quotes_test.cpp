@@ -107,11 +107,11 @@ TEST_F(QuotesToolTest, LaysWordsOutWholeCentredAndSeparatedByOneBlock) {
   // clang-format off
   const std::vector<Case> cases = {
       // Four rows: every letter shares its column.
-      {"Well done is better than well said. | Benjamin Franklin",
-       {"#######WELL#DONE########",
-        "#######IS#BETTER########",
-        "##########THAN##########",
-        "#######WELL#SAID########"}},
+      {"Well done is better than well said, and the old sailor knew it well. | Writer",
+       {"##WELL#DONE#IS#BETTER###",
+        "#####THAN#WELL#SAID#####",
+        "######AND#THE#OLD#######",
+        "##SAILOR#KNEW#IT#WELL###"}},
       // Of the cuts into rows, the one with the fewest letters alone in
       // their column (here none), then the one with more rows.
       {"Knowing others is wisdom; knowing yourself is enlightenment. | Lao Tzu",
@@ -120,11 +120,11 @@ TEST_F(QuotesToolTest, LaysWordsOutWholeCentredAndSeparatedByOneBlock) {
         "####KNOWING#YOURSELF####",
         "####IS#ENLIGHTENMENT####"}},
       // Apostrophes drop out inside words, hyphens part them, case folds.
-      {"Don't count ninety-nine chickens! | Proverb",
-       {"#######DONT#COUNT#######",
-        "######NINETY#NINE#######",
-        "########CHICKENS########",
-        "########################"}},
+      {"Don't count ninety-nine chickens before they are hatched, my friend! | Proverb",
+       {"###DONT#COUNT#NINETY####",
+        "#####NINE#CHICKENS######",
+        "####BEFORE#THEY#ARE#####",
+        "###HATCHED#MY#FRIEND####"}},
       // A 24-letter word fills a row alone.
       {"aa bb cc dd ee ff gg hh abcdefghijklmnopqrstuvwx i j k l m n o p q r s t u v | x",
        {"AA#BB#CC#DD#EE#FF#GG#HH#",
@@ -226,18 +226,24 @@ TEST_F(QuotesToolTest, RefusesWhatDoesNotFitAndNamesTheLine) {
       {"Fine words. | An author whose name is far too long",
        "the author has 36 characters; the record holds 30"},
       {"... !!! | X", "the quotation holds no letters"},
-      // Below the marks of a worthwhile puzzle.
+      // Below the marks of a worthwhile puzzle: a short saying leaves the
+      // board to blocks.
+      {"Lost time is never found again. | Benjamin Franklin",
+       "the quotation has 25 letters; a puzzle needs at least 40"},
       {"Know thyself. | Inscription at Delphi",
        "the letters fill 2 rows of the grid; a puzzle needs at least 3"},
       {"Character is destiny. | Heraclitus",
        "2 of 18 letters stand alone in their column (88 % share one); a puzzle needs at least "
        "90 %"},
       // The quotation of line 3 again, punctuated and attributed otherwise.
-      {"Well, done is better than well said! | B. F.", "the quotation of record 1 again"},
+      {"Well, done is better than well said and the old sailor knew it, well! | B. F.",
+       "the quotation of record 1 again"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    std::string list = "# my quotations\n\nWell done is better than well said. | Franklin\r\n";
+    std::string list =
+        "# my quotations\n\nWell done is better than well said, and the old sailor knew it well. "
+        "| Writer\r\n";
     list += c.line;
     list += "\n";
     list += Fillers(31);
@@ -250,6 +256,34 @@ TEST_F(QuotesToolTest, RefusesWhatDoesNotFitAndNamesTheLine) {
     EXPECT_NE(run.err.find(list_path + ":4: " + c.message), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(out));
   }
+}
+
+// A sysop's own list with a short saying, one over the grid, a repeat and a
+// line pasted from a word processor: every refused line is named with its
+// reason in one run, and an earlier quote file is left exactly as it was.
+TEST_F(QuotesToolTest, ASysopsListIsRefusedLineByLineAndNothingIsWritten) {
+  const std::string list =
+      Fillers(31) +
+      "Lost time is never found again. | Benjamin Franklin\n"
+      "one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+      "fifteen sixteen seventeen eighteen nineteen twenty | X\n"
+      "Quiet rivers run deep under the old AA bridge at night! | Someone Else\n"
+      "Don\xe2\x80\x99t count your chickens before they are hatched, my friend. | Proverb\n";
+  WriteBytes(PathOf("list.txt"), list);
+  const std::string before = "an earlier quote file";
+  WriteBytes(PathOf("OUT.QTS"), before);
+  const ToolRun run = Quotes({"build", PathOf("OUT.QTS"), PathOf("list.txt"), "--seed", "1"});
+  EXPECT_EQ(run.status, 1);
+  const std::string at = PathOf("list.txt") + ":";
+  EXPECT_EQ(run.err,
+            at + "33: the quotation needs 6 rows of 24 cells; the grid has 4\n" + at +
+                "35: the quotation holds '\xe2\x80\x99' (U+2019), which the PC character set does "
+                "not have\n" +
+                at + "32: the quotation has 25 letters; a puzzle needs at least 40\n" + at +
+                "34: the quotation of record 1 again\n"
+                "quotes: 4 quotation(s) refused; " +
+                PathOf("OUT.QTS") + " not written\n");
+  EXPECT_EQ(ReadBytes(PathOf("OUT.QTS")), before);
 }
 
 // An author may hold a tenth of the library: 3 of 33 records, not 4 of 34.
@@ -329,7 +363,9 @@ TEST_F(QuotesToolTest, ShuffleGivesTheRecordsInARollOverOrder) {
 TEST_F(QuotesToolTest, CheckReportsEveryProblemWithRecordAndColumn) {
   const std::string qts = PathOf("OUT.QTS");
   ASSERT_EQ(
-      Quotes({"build", qts, ListWith("Well done is better than well said. | B. F."), "--seed", "5"})
+      Quotes({"build", qts, ListWith("Well done is better than well said, and the old sailor knew it "
+                                     "well. | B. F."),
+              "--seed", "5"})
           .status,
       0);
   ToolRun run = Quotes({"check", qts});
@@ -361,7 +397,9 @@ TEST_F(QuotesToolTest, CheckReportsEveryProblemWithRecordAndColumn) {
 // one-row puzzle, a repeated quotation and an author over a tenth.
 TEST_F(QuotesToolTest, CheckReportsTheMarksOfAWorthwhileLibrary) {
   const std::string qts = PathOf("OUT.QTS");
-  ASSERT_EQ(Quotes({"build", qts, ListWith("Well done is better than well said. | Writer AA"),
+  ASSERT_EQ(Quotes({"build", qts,
+                    ListWith("Well done is better than well said, and the old sailor knew it "
+                             "well. | Writer AA"),
                     "--seed", "5"})
                 .status,
             0);
@@ -377,13 +415,14 @@ TEST_F(QuotesToolTest, CheckReportsTheMarksOfAWorthwhileLibrary) {
   const ToolRun run = Quotes({"check", qts});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
-            qts + ": record 3: the letters fill 1 row of the grid; a puzzle needs at least 3\n" +
+            qts + ": record 3: the quotation has 11 letters; a puzzle needs at least 40\n" + qts +
+                ": record 3: the letters fill 1 row of the grid; a puzzle needs at least 3\n" +
                 qts +
                 ": record 3: 11 of 11 letters stand alone in their column (0 % share one); a "
                 "puzzle needs at least 90 %\n" +
                 qts + ": record 4: the quotation of record 1 again\n" + qts +
                 ": Writer AA has 5 of 31 records; at most 10 % may share an author\n" + qts +
-                ": 31 records, 4 problem(s)\n");
+                ": 31 records, 5 problem(s)\n");
 }
 
 TEST_F(QuotesToolTest, FiguresMeasureTheLibraryAgainstTheMarks) {
@@ -419,17 +458,19 @@ TEST_F(QuotesToolTest, FiguresMeasureTheLibraryAgainstTheMarks) {
 TEST_F(QuotesToolTest, ShowPrintsARecordReadably) {
   const std::string qts = PathOf("OUT.QTS");
   ASSERT_EQ(
-      Quotes({"build", qts, ListWith("Well done is better than well said. | Benjamin Franklin"),
+      Quotes({"build", qts,
+              ListWith("Well done is better than well said, and the old sailor knew it well. | "
+                       "Writer AA"),
               "--seed", "5"})
           .status,
       0);
   const ToolRun run = Quotes({"show", qts, "1"});
   EXPECT_EQ(run.status, 0) << run.err;
   for (const char* line :
-       {"record 1 of 31\n", "text       \"Benjamin Franklin\"\n",
-        "quotation  WELL DONE IS BETTER THAN WELL SAID\n",
-        "  row 1 # # # # # # # W E L L # D O N E # # # # # # # #\n",
-        "  row 2 # # # # # # # I S # B E T T E R # # # # # # # #\n", "no problems\n"}) {
+       {"record 1 of 31\n", "text       \"Writer AA\"\n",
+        "quotation  WELL DONE IS BETTER THAN WELL SAID AND THE OLD SAILOR KNEW IT WELL\n",
+        "  row 1 # # W E L L # D O N E # I S # B E T T E R # # #\n",
+        "  row 2 # # # # # T H A N # W E L L # S A I D # # # # #\n", "no problems\n"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   }
   EXPECT_EQ(Quotes({"show", qts, "32"}).status, 2);
