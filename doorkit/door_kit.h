@@ -25,9 +25,10 @@
 //   - No wait spins: every wait blocks in machine.waiter.
 //
 // Where the routines live:
-//   screen_write.h       Write: the one path of every change the caller sees
-//                        (the local screen model and the caller's bytes)
-//   output.cpp           PrintAt PrintHere ChangeColor PlaceCursor Attribute
+//   screen_write.h       the steps of a change the caller sees (the local
+//                        screen model and the caller's bytes)
+//   output.cpp           Write: the one path of every such change
+//                        PrintAt PrintHere ChangeColor PlaceCursor Attribute
 //                        ClearLine Scroll ScrollBox ScrollTen CheckCarrier
 //   cursor_move.h        the fewest bytes that move the caller's cursor
 //   input.cpp            GetInput GetKey FlushKeys ToggleKeyBoard ForceUserOff

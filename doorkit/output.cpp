@@ -230,4 +230,14 @@ void DoorKit::CheckCarrier() {
   ExitGame();
 }
 
+// The one routine that changes what the caller sees (screen_write.h).
+void DoorKit::Write(const ScreenWrite& change) {
+  // The local write always comes before the send.
+  change.ApplyLocal(machine.screen);
+  if (LocalMode != 0 && !change.to_line_always()) return;
+  if (change.checks_carrier()) CheckCarrier();
+  if (change.skips_empty_send() && change.CallerBytes().empty()) return;
+  machine.line.Send(change.CallerBytes());
+}
+
 }  // namespace lt::doorkit

@@ -1,9 +1,8 @@
-// The steps of a screen write, and DoorKit::Write, the one routine that
-// changes what the caller sees.
+// The steps of a screen write: what each does to the local screen model and
+// the bytes it makes for the caller (DoorKit::Write, in output.cpp, applies
+// and sends them).
 
 #include "doorkit/screen_write.h"
-
-#include "doorkit/door_kit.h"
 
 namespace lt::doorkit {
 
@@ -114,15 +113,6 @@ ScreenWrite& ScreenWrite::ToLineAlways() {
 
 void ScreenWrite::ApplyLocal(platform::TextScreen& screen) const {
   for (const auto& step : local_) step(screen);
-}
-
-void DoorKit::Write(const ScreenWrite& change) {
-  // The local write always comes before the send.
-  change.ApplyLocal(machine.screen);
-  if (LocalMode != 0 && !change.to_line_always()) return;
-  if (change.checks_carrier()) CheckCarrier();
-  if (change.skips_empty_send() && change.CallerBytes().empty()) return;
-  machine.line.Send(change.CallerBytes());
 }
 
 }  // namespace lt::doorkit
