@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/basic_error.h"
 #include "platform/files/files.h"
+#include "platform/files/lock_wait.h"
 
 namespace lt::platform {
 
@@ -47,11 +49,6 @@ void CloseKeepingErrno(int fd) {
   errno = err;
 }
 
-// How long Listen waits for another program that is replacing a socket in
-// the same directory, in steps.
-constexpr int kLockSteps = 200;
-constexpr useconds_t kLockStepMicros = 10000;
-
 // An exclusive lock on the directory a socket is made in, held while one
 // program checks and replaces a socket file there, so that two programs
 // starting at once over a stale socket never remove each other's new one.
@@ -63,15 +60,25 @@ class DirectoryLock {
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
-    for (int step = 0; step < kLockSteps; ++step) {
-      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-        held_ = true;
-        return;
-      }
-      if (errno != EWOULDBLOCK && errno != EINTR) break;
-      FileOperationHookPoint("socket-lock-wait", path);
-      ::usleep(kLockStepMicros);
+    // Another program replacing a socket in the same directory is waited
+    // out as any lock is.
+    try {
+      WaitOutLock(
+          kConsoleSocketLockPatience,
+          [&](double seconds) {
+            FileOperationHookPoint("socket-lock-wait", path);
+            ::usleep(static_cast<useconds_t>(seconds * 1e6));
+          },
+          [&] {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+              held_ = true;
+            } else if (errno == EWOULDBLOCK || errno == EINTR) {
+              throw LockConflict(dir + ": locked by another program");
+            }
+          });
+    } catch (const LockConflict&) {
     }
+    if (held_) return;
     CloseKeepingErrno(fd_);
     fd_ = -1;
   }

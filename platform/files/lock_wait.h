@@ -24,6 +24,9 @@ inline constexpr LockPatience kFileLockPatience{25.0};
 inline constexpr LockPatience kMaintenanceLockPatience{15.0};
 // The data editor: about a second, for a sysop waiting at the keys.
 inline constexpr LockPatience kEditorLockPatience{1.0};
+// A program making its console socket while another replaces one in the
+// same directory (a moment's work).
+inline constexpr LockPatience kConsoleSocketLockPatience{2.0};
 
 // Runs `attempt` until it ends without a LockConflict. After each conflict
 // `pause` waits one step (kLockWaitStep); the conflict that follows the
