@@ -34,6 +34,13 @@ void SetLocal(DropInfo& info) {
   info.caller.ConnectSpeed = "Local";
 }
 
+// The speed a file that says local still gives on a line of its own, kept for
+// a board that carries the caller's line on standard I/O; 0 is no speed.
+void KeepCarriedSpeed(const std::string& speed_line, DropInfo& info) {
+  const std::string speed = TrimBlanks(speed_line);
+  if (NumericValue(speed) != 0.0) info.carried_speed = speed;
+}
+
 void ReadCallInfo(const DropLines& line, DropInfo& info) {
   info.caller.UserName = line[1];
   info.Minutes = Minutes(NumericValue(line[5]));
@@ -65,6 +72,7 @@ void ReadDoorSys(const DropLines& line, bool alias, DropInfo& info) {
   info.DisplayMode = line[20] == "GR" ? 1 : 0;
   if (line[1] == "COM0:") {
     SetLocal(info);
+    KeepCarriedSpeed(line[2], info);
     return;
   }
   info.caller.ConnectSpeed = TrimBlanks(line[2]);
@@ -149,6 +157,7 @@ void ReadDoor32Sys(const DropLines& line, std::size_t count, bool alias, DropInf
   info.DisplayMode = emulation >= 1 ? 1 : 0;
   if (comm == 0) {
     SetLocal(info);
+    KeepCarriedSpeed(line[3], info);
     return;
   }
   info.caller.ConnectSpeed = TrimBlanks(line[3]);

@@ -86,6 +86,10 @@ struct DropInfo {
   // 1 when the caller has ANSI graphics, else 0.
   int DisplayMode = 0;
   bool LocalMode = false;
+  // DOOR.SYS (line 2) and DOOR32.SYS (line 3) that say local: the speed the
+  // line still gives, trimmed, for a board that carries the caller's line on
+  // standard I/O; empty when it is none (0) and for the other layouts.
+  std::string carried_speed;
   // DORINFO with a speed line that holds no blank, for a caller who is not at
   // the local console: start-up must fail with kDropSpeedLineError after it
   // has passed Minutes to SetTimes (stage 8). caller.ConnectSpeed is empty then.

@@ -385,7 +385,9 @@ void ReadCaller(DoorKit& door, StartContext& s) {
   door.LocalMode = info.LocalMode && !board_carries_line ? -1 : 0;
   if (door.LocalMode == -1) door.CallerExpected = false;  // the caller sits at the console
   if (board_carries_line) door.Line.UseFossil = -1;
-  door.Caller.ConnectSpeed = info.caller.ConnectSpeed;
+  door.Caller.ConnectSpeed = board_carries_line && !info.carried_speed.empty()
+                                  ? info.carried_speed
+                                  : info.caller.ConnectSpeed;
   door.Caller.UserName = common::UpperCase(common::TrimBlanks(door.Caller.UserName));
 }
 

@@ -145,6 +145,37 @@ TEST(DropFile, TreatsEachLine) {
   }
 }
 
+// A file that says local keeps the speed of its speed line apart, for a
+// board that carries the caller's line on standard I/O; 0 is no speed.
+TEST(DropFile, KeepsTheSpeedOfAFileThatSaysLocal) {
+  const std::vector<std::string> door32 = {"0",  "-1", "115200", "Harbor Light", "17", "Kim Tallow",
+                                           "KT", "30", "45", "1", "1"};
+  struct Case {
+    const char* what;
+    DropLayout layout;
+    std::vector<std::string> lines;
+    std::pair<int, std::string> replaced;
+    std::string carried;
+  };
+  const std::vector<Case> cases = {
+      {"DOOR32.SYS comm type 0", DropLayout::kDoor32Sys, door32, {3, " 115200 "}, "115200"},
+      {"DOOR32.SYS speed 0", DropLayout::kDoor32Sys, door32, {3, "0"}, ""},
+      {"DOOR.SYS COM0:", DropLayout::kDoorSys, FixtureLines("DOOR.SYS"), {1, "COM0:"}, "38400"},
+      {"DOOR.SYS COM0: speed 0", DropLayout::kDoorSys, FixtureLines("DOOR31.SYS"), {2, "0"}, ""},
+      {"DOOR.SYS COM1:", DropLayout::kDoorSys, FixtureLines("DOOR.SYS"), {1, "COM1:"}, ""},
+      {"CHAIN.TXT KB", DropLayout::kChainTxt, FixtureLines("CHAIN.TXT"), {20, "KB"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = c.lines;
+    lines[static_cast<std::size_t>(c.replaced.first) - 1] = c.replaced.second;
+    const DropInfo info = ReadDropFile(c.layout, lines, false);
+    EXPECT_TRUE(info.fault.empty()) << info.fault;
+    EXPECT_EQ(info.carried_speed, c.carried);
+    EXPECT_EQ(info.LocalMode, info.caller.ConnectSpeed == "Local");
+  }
+}
+
 TEST(DropFile, DorInfoSpeedLineWithoutBlank) {
   struct Case {
     std::string line5;

@@ -626,7 +626,7 @@ TEST(ParaInitialize, Door32HandsOverTheCallersLine) {
     EXPECT_EQ(t.door.Caller.NodeNumber, "1");  // single-node: line 11 is not asked
     if (c.local_mode == 0) {
       EXPECT_EQ(t.door.DisplayMode, c.display_mode);
-      EXPECT_EQ(t.door.Caller.ConnectSpeed, c.comm == "0" ? "Local" : "115200");
+      EXPECT_EQ(t.door.Caller.ConnectSpeed, "115200");  // line 3, also for a carried line
       EXPECT_EQ(t.line.opens, 1);
       EXPECT_EQ(t.line.last_open.descriptor, c.comm == "0" ? -1 : sv[0]);
       EXPECT_TRUE(t.line.last_open.fossil);

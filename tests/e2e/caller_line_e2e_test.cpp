@@ -49,6 +49,8 @@ TEST(CallerLine, ABoardThatCarriesTheLineWritesCommTypeZeroAndTheCallerPlays) {
   const std::vector<std::string> entry = LastLogEntry(dir);
   ASSERT_EQ(entry.size(), 3u);
   EXPECT_EQ(entry[1].substr(0, 15), "IN: KIM TALLOW ");
+  // The caller's speed from line 3, never "Local": the caller is not at the console.
+  EXPECT_TRUE(entry[1].ends_with(" 115200 Color")) << entry[1];
   EXPECT_NE(entry[2].find("Normal Exit"), std::string::npos) << entry[2];
 }
 
