@@ -10,6 +10,11 @@
 // must run without waiting for any lock, lose no caller of either month,
 // keep the quotations, and leave nothing behind.
 //
+// LT_EDIT's changes (a caller taken off the player file, the champion's
+// name, two quotations swapped) are killed at each file operation the same
+// way: the file must then be the old one or the new one, byte for byte, and
+// the next visit must leave no hidden copy of it behind.
+//
 // Nodes: rounds of 16, 32 and 64 real doors at once (multi-node), each a new
 // caller on the 1st of the month, so that they meet in the roll-over; a third
 // of them are killed at random moments (half of them are meant to be; a
@@ -22,8 +27,8 @@
 //   build-test/bench/bench_fault_campaign nodes 2    two rounds of each size
 
 #include <signal.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -40,6 +46,7 @@
 #include "common/champion_record.h"
 #include "common/player_record.h"
 #include "common/quote_record.h"
+#include "editor/file_change.h"
 #include "game/champion_file.h"
 #include "game/game.h"
 #include "platform/files/basic_error.h"
@@ -66,15 +73,18 @@ void Lost(const std::string& what) {
 
 std::vector<std::string> Records(const std::string& bytes, std::size_t size) {
   std::vector<std::string> out;
-  for (std::size_t at = 0; at + size <= bytes.size(); at += size) out.push_back(bytes.substr(at, size));
+  for (std::size_t at = 0; at + size <= bytes.size(); at += size)
+    out.push_back(bytes.substr(at, size));
   std::sort(out.begin(), out.end());
   return out;
 }
 
 std::set<std::string> Names(const std::string& bytes) {
   std::set<std::string> names;
-  for (std::size_t at = 0; at + lt::common::kPlayerRecordSize <= bytes.size(); at += lt::common::kPlayerRecordSize) {
-    names.insert(lt::common::DecodePlayerRecord(bytes.substr(at, lt::common::kPlayerRecordSize)).PlayerName);
+  for (std::size_t at = 0; at + lt::common::kPlayerRecordSize <= bytes.size();
+       at += lt::common::kPlayerRecordSize) {
+    names.insert(
+        lt::common::DecodePlayerRecord(bytes.substr(at, lt::common::kPlayerRecordSize)).PlayerName);
   }
   return names;
 }
@@ -109,8 +119,8 @@ std::vector<std::string> Leftovers(const std::string& dir) {
   std::vector<std::string> found;
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
-    if ((name.size() > 1 && name[0] == '.' && name.find(".~") != std::string::npos) || name == "LETRTIDE.TMP" ||
-        name == "LETRTIDE.JNL" || name == "LETRTIDE.XXX") {
+    if ((name.size() > 1 && name[0] == '.' && name.find(".~") != std::string::npos) ||
+        name == "LETRTIDE.TMP" || name == "LETRTIDE.JNL" || name == "LETRTIDE.XXX") {
       found.push_back(name);
     }
   }
@@ -119,9 +129,9 @@ std::vector<std::string> Leftovers(const std::string& dir) {
 
 // ------------------------------------------------------------------ kills
 
-const std::vector<PlayerRecord> kLastMonth = {
-    lt::game::test_files::Player("LOW", 100), lt::game::test_files::Player("TOP", 700),
-    lt::game::test_files::Player("MIDDLE", 300)};
+const std::vector<PlayerRecord> kLastMonth = {lt::game::test_files::Player("LOW", 100),
+                                              lt::game::test_files::Player("TOP", 700),
+                                              lt::game::test_files::Player("MIDDLE", 300)};
 
 struct Scenario {
   const char* what;
@@ -175,7 +185,8 @@ void VisitFiles(const Scenario& s, const std::string& caller) {
     t.door.UserLogOff(4);
   });
   if (ended) throw std::runtime_error("the visit was ended");
-  if (t.waiter.sleeps + t.waiter.waits != 0) throw std::runtime_error("the visit waited for a lock");
+  if (t.waiter.sleeps + t.waiter.waits != 0)
+    throw std::runtime_error("the visit waited for a lock");
 }
 
 int g_seen = 0;
@@ -202,12 +213,10 @@ int CountOperations(const Scenario& s) {
 }
 
 int Kills() {
-  const Scenario scenarios[] = {{"first run, single node", true, false, true},
-                                {"first run, multi-node", true, true, true},
-                                {"roll-over, single node", true, false},
-                                {"roll-over, multi-node", true, true},
-                                {"mid-month, single node", false, false},
-                                {"mid-month, multi-node", false, true}};
+  const Scenario scenarios[] = {
+      {"first run, single node", true, false, true}, {"first run, multi-node", true, true, true},
+      {"roll-over, single node", true, false},       {"roll-over, multi-node", true, true},
+      {"mid-month, single node", false, false},      {"mid-month, multi-node", false, true}};
   int kills = 0;
   for (const Scenario& s : scenarios) {
     const int operations = CountOperations(s);
@@ -260,7 +269,86 @@ int Kills() {
       }
       for (const std::string& left : Leftovers(".")) Lost(where + ": left behind " + left);
     }
-    std::printf("  %-24s %3d file operations, each killed once and failed once\n", s.what, operations);
+    std::printf("  %-24s %3d file operations, each killed once and failed once\n", s.what,
+                operations);
+  }
+  return kills;
+}
+
+// One of LT_EDIT's changes: the file, the change.
+struct EditorChange {
+  const char* file;
+  std::optional<std::string> (*change)(const std::string&);
+};
+
+std::optional<std::string> DropLastCaller(const std::string& bytes) {
+  if (bytes.size() < lt::common::kPlayerRecordSize) return std::nullopt;
+  return bytes.substr(0, bytes.size() - lt::common::kPlayerRecordSize);
+}
+
+std::optional<std::string> RenameChampion(const std::string& bytes) {
+  ChampionRecord c = lt::common::DecodeChampionRecord(bytes);
+  c.TopName = Padded("EDITED BEST");
+  return lt::common::EncodeChampionRecord(c);
+}
+
+std::optional<std::string> SwapTwoQuotes(const std::string& bytes) {
+  const std::size_t n = lt::common::kQuoteRecordSize;
+  if (bytes.size() < 2 * n) return std::nullopt;
+  return bytes.substr(n, n) + bytes.substr(0, n) + bytes.substr(2 * n);
+}
+
+int EditorKills() {
+  const EditorChange changes[] = {{"LETRTIDE.DAT", DropLastCaller},
+                                  {"LETRTIDE.CHP", RenameChampion},
+                                  {"LETRTIDE.QTS", SwapTwoQuotes}};
+  const Scenario mid_month{"mid-month, multi-node", false, true};
+  int kills = 0;
+  for (const EditorChange& c : changes) {
+    int operations = 0;
+    {
+      WorkDir dir;
+      SetUpFiles(mid_month);
+      lt::test::TestDoor t;  // its waiter: a lock is waited for on the fake clock
+      g_seen = 0;
+      g_target = -1;
+      lt::platform::SetFileOperationHookForTests(KillAt);
+      lt::editor::ChangeFile(c.file, t.waiter, c.change);
+      lt::platform::SetFileOperationHookForTests(nullptr);
+      operations = g_seen;
+    }
+    for (int target = 1; target <= operations; ++target) {
+      const std::string where = std::string("LT_EDIT changing ") + c.file +
+                                ", killed at file operation " + std::to_string(target);
+      WorkDir dir;
+      SetUpFiles(mid_month);
+      const std::string before = Read(c.file);
+      const std::string after = *c.change(before);
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        lt::test::TestDoor t;
+        g_seen = 0;
+        g_target = target;
+        g_kill = true;
+        lt::platform::SetFileOperationHookForTests(KillAt);
+        lt::editor::ChangeFile(c.file, t.waiter, c.change);
+        ::_exit(0);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ++kills;
+      const std::string left = Read(c.file);
+      if (left != before && left != after)
+        Lost(where + ": the file is neither the old nor the new one");
+      try {
+        VisitFiles(mid_month, "NEXT CALLER");
+      } catch (const std::exception& e) {
+        Lost(where + ": the next visit: " + e.what());
+      }
+      for (const std::string& leftover : Leftovers(".")) Lost(where + ": left behind " + leftover);
+    }
+    std::printf("  LT_EDIT changing %-8s %3d file operations, each killed once\n", c.file,
+                operations);
   }
   return kills;
 }
@@ -279,17 +367,22 @@ bool NodeVisit(const lt::e2e::DoorDirectory& dir, int node, std::atomic<pid_t>* 
   if (!run.Started()) return false;
   if (pid != nullptr) pid->store(run.Pid());
   const auto shows = [&](const char* text, int row = 0) {
-    return run.WaitFor([&] { return run.CallerShows(text, row) || run.Exited(); }, 90) && !run.Exited();
+    return run.WaitFor([&] { return run.CallerShows(text, row) || run.Exited(); }, 90) &&
+           !run.Exited();
   };
   if (!shows("Press Any Key", 23)) return run.WaitExit(1) && run.ExitedCleanly();
-  if (!run.SendUntil(" ", [&] { return run.CallerShows("to choose") || run.Exited(); }, 90) || run.Exited()) {
+  if (!run.SendUntil(
+          " ", [&] { return run.CallerShows("to choose") || run.Exited(); }, 90) ||
+      run.Exited()) {
     return false;
   }
   run.Send("1");
   if (!shows("]edraw", 19)) return false;
   run.Send(lt::e2e::PerfectKeys(dir.Puzzle(1)));
   if (!shows("You Score ", 19)) return false;
-  if (!run.SendUntil(" ", [&] { return run.CallerShows("[Y]es / [N]o", 19) || run.Exited(); }, 90)) return false;
+  if (!run.SendUntil(
+          " ", [&] { return run.CallerShows("[Y]es / [N]o", 19) || run.Exited(); }, 90))
+    return false;
   if (run.CallerShows("Check For", 19)) {
     run.Send("n");
     if (!shows("Game Over", 19)) return false;
@@ -306,8 +399,8 @@ void NodeRound(int nodes, std::mt19937& random, int& visits, int& killed) {
   dir.WriteChampion(lt::e2e::MakeChampion("03-01-2026", 31));
   std::vector<PlayerRecord> march;
   for (int i = 0; i < kMarchCallers; ++i) {
-    march.push_back(lt::e2e::MakePlayer("MARCH " + std::to_string(i), 1000 + 37 * i, 1, "03-20-2026",
-                                        lt::e2e::PlayMapWith({20})));
+    march.push_back(lt::e2e::MakePlayer("MARCH " + std::to_string(i), 1000 + 37 * i, 1,
+                                        "03-20-2026", lt::e2e::PlayMapWith({20})));
   }
   dir.WritePlayers(march);
   const std::string quotes = dir.Read("LETRTIDE.QTS");
@@ -325,6 +418,9 @@ void NodeRound(int nodes, std::mt19937& random, int& visits, int& killed) {
   for (int n = 0; n < nodes; ++n) {
     if (random() % 2 == 0) kill_after[static_cast<std::size_t>(n)] = moment(random);
   }
+  // A kill counts when it was delivered and the visit did not end by itself
+  // (a door that had just exited may still take a signal as a zombie).
+  std::vector<int> delivered(static_cast<std::size_t>(nodes), 0);
   std::vector<std::thread> threads;
   for (int n = 1; n <= nodes; ++n) {
     const std::size_t i = static_cast<std::size_t>(n - 1);
@@ -334,7 +430,7 @@ void NodeRound(int nodes, std::mt19937& random, int& visits, int& killed) {
       threads.emplace_back([&, i] {
         std::this_thread::sleep_for(std::chrono::duration<double>(kill_after[i]));
         const pid_t p = pids[i].load();
-        if (p > 0 && ::kill(p, SIGKILL) == 0) ++killed;
+        if (p > 0 && ::kill(p, SIGKILL) == 0) delivered[i] = 1;
       });
     }
   }
@@ -342,7 +438,8 @@ void NodeRound(int nodes, std::mt19937& random, int& visits, int& killed) {
   visits += nodes;
 
   // One more visit: it must not be locked out, and finishes what was left.
-  if (!NodeVisit(dir, nodes + 1, nullptr)) Lost(where + ": the visit after the round did not finish");
+  if (!NodeVisit(dir, nodes + 1, nullptr))
+    Lost(where + ": the visit after the round did not finish");
   ++visits;
   const ChampionRecord c = dir.Champion();
   if (c.MonthStamp != "04-01-2026") Lost(where + ": the champion file's month is " + c.MonthStamp);
@@ -352,19 +449,27 @@ void NodeRound(int nodes, std::mt19937& random, int& visits, int& killed) {
   }
   const std::set<std::string> april = Names(dir.Read("LETRTIDE.DAT"));
   for (int n = 1; n <= nodes; ++n) {
-    if (ended[static_cast<std::size_t>(n - 1)] != 0 && april.count(Padded("APRIL " + std::to_string(n))) == 0) {
+    if (ended[static_cast<std::size_t>(n - 1)] != 0 &&
+        april.count(Padded("APRIL " + std::to_string(n))) == 0) {
       Lost(where + ": APRIL " + std::to_string(n) + ", whose visit ended");
     }
   }
-  if (april.count(Padded("APRIL " + std::to_string(nodes + 1))) == 0) Lost(where + ": the last caller");
+  if (april.count(Padded("APRIL " + std::to_string(nodes + 1))) == 0)
+    Lost(where + ": the last caller");
   if (Records(dir.Read("LETRTIDE.QTS"), lt::common::kQuoteRecordSize) !=
       Records(quotes, lt::common::kQuoteRecordSize)) {
     Lost(where + ": the quotations");
   }
   for (const std::string& left : Leftovers(dir.path())) Lost(where + ": left behind " + left);
   int finished = 0;
-  for (int e : ended) finished += e;
-  std::printf("  %2d nodes: %2d visits ended by themselves, the rest killed or cut off\n", nodes, finished);
+  int round_kills = 0;
+  for (std::size_t i = 0; i < ended.size(); ++i) {
+    finished += ended[i];
+    if (ended[i] == 0 && delivered[i] != 0) ++round_kills;
+  }
+  killed += round_kills;
+  std::printf("  %2d nodes: %2d visits ended by themselves, %2d killed, %d neither\n", nodes, finished,
+              round_kills, nodes - finished - round_kills);
 }
 
 }  // namespace
@@ -374,8 +479,11 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   if (part.empty() || part == "kills") {
     std::printf("kills at every file operation of a visit:\n");
-    const int kills = Kills();
-    std::printf("  %d faults (half kills, half failed calls), the next visit checked after each\n", kills);
+    const int faults = Kills();
+    std::printf("  %d faults (half kills, half failed calls), the next visit checked after each\n",
+                faults);
+    const int edits = EditorKills();
+    std::printf("  %d kills of LT_EDIT's changes, the next visit checked after each\n", edits);
   }
   if (part.empty() || part == "nodes") {
     std::printf("nodes meeting in the roll-over, half of them meant to be killed at random:\n");
@@ -389,8 +497,10 @@ int main(int argc, char** argv) {
         total_nodes += nodes;
       }
     }
-    std::printf("  %d rounds, %d nodes, %d visits, %d of them killed\n", 3 * rounds, total_nodes, visits, killed);
+    std::printf("  %d rounds, %d nodes, %d visits, %d of them killed\n", 3 * rounds, total_nodes,
+                visits, killed);
   }
-  std::printf("%s\n", g_failures == 0 ? "nothing lost" : (std::to_string(g_failures) + " things lost").c_str());
+  std::printf("%s\n", g_failures == 0 ? "nothing lost"
+                                      : (std::to_string(g_failures) + " things lost").c_str());
   return g_failures == 0 ? 0 : 1;
 }

@@ -34,7 +34,8 @@ bool LastWarningIs(DoorKit& door, const std::string& text) {
     const std::uint64_t from = size > kTailBytes ? size - kTailBytes : 0;
     const std::string tail = file.ReadAt(from, static_cast<std::size_t>(size - from));
     const std::string line = text + "\r\n";
-    return tail.size() >= line.size() && tail.compare(tail.size() - line.size(), line.size(), line) == 0;
+    return tail.size() >= line.size() &&
+           tail.compare(tail.size() - line.size(), line.size(), line) == 0;
   } catch (const platform::BasicError&) {
     return false;
   }
@@ -46,7 +47,8 @@ void WarnWhenOpenToOthers(DoorKit& door, const std::string& here) {
   const std::string text =
       "the door directory " + here +
       " may be written by every user of this system: anyone could plant a console socket "
-      "there or change the player file; chmod o-w " + here;
+      "there or change the player file; chmod o-w " +
+      here;
   if (!LastWarningIs(door, text)) AppendWarning(door, text);
 }
 

@@ -60,7 +60,7 @@ Script Build(std::string_view bytes, bool utf8) {
     const auto op = static_cast<unsigned char>(bytes[i]);
     auto arg = static_cast<unsigned char>(bytes[i + 1]);
     switch (op % 5) {
-      case 0:  // a data byte
+      case 0:                   // a data byte
         if (utf8) arg &= 0x7F;  // the UTF-8 caller's ASCII (others: raw runs)
         if (arg == kIac) {
           s.wire += std::string(2, iac);
@@ -90,7 +90,8 @@ Script Build(std::string_view bytes, bool utf8) {
         break;
       }
       default: {  // a position report: data like any other
-        const std::string report = "\x1B[" + std::to_string(arg % 26) + ";" + std::to_string(op) + "R";
+        const std::string report =
+            "\x1B[" + std::to_string(arg % 26) + ";" + std::to_string(op) + "R";
         s.wire += report;
         s.expected += report;
         break;
@@ -102,7 +103,8 @@ Script Build(std::string_view bytes, bool utf8) {
 
 // Everything the line hands on from `wire`, sent in pieces; the telnet
 // answers it wrote back are counted into `replies`.
-std::string Through(lt::platform::FossilLine& line, int peer, std::string_view wire, std::size_t& replies) {
+std::string Through(lt::platform::FossilLine& line, int peer, std::string_view wire,
+                    std::size_t& replies) {
   std::string data;
   std::size_t at = 0;
   std::size_t step = 1;
@@ -114,7 +116,8 @@ std::string Through(lt::platform::FossilLine& line, int peer, std::string_view w
     while (line.DataWaiting()) data.push_back(static_cast<char>(line.ReadByte()));
     line.Push();
     char buf[4096];
-    for (ssize_t got; (got = ::recv(peer, buf, sizeof buf, MSG_DONTWAIT)) > 0;) replies += static_cast<std::size_t>(got);
+    for (ssize_t got; (got = ::recv(peer, buf, sizeof buf, MSG_DONTWAIT)) > 0;)
+      replies += static_cast<std::size_t>(got);
   }
   return data;
 }
@@ -130,7 +133,8 @@ void DoorKeys(const std::string& data) {
       t.door.GetKey(0);
       const std::string& key = t.door.InText;
       LT_FUZZ_CHECK(key.size() == 1 || key == lt::doorkit::key_token::kArrowUp ||
-                    key == lt::doorkit::key_token::kArrowDown || key == lt::doorkit::key_token::kArrowLeft ||
+                    key == lt::doorkit::key_token::kArrowDown ||
+                    key == lt::doorkit::key_token::kArrowLeft ||
                     key == lt::doorkit::key_token::kArrowRight);
       ++keys;
       LT_FUZZ_CHECK(keys <= data.size());

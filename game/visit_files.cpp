@@ -57,7 +57,8 @@ void Game::RemoveLeftovers() {
   for (const char* extension : {".DAT", ".CHP", ".QTS", ".OLD", ".JNL", ".CFG"}) {
     platform::RemoveAbandonedTemporariesOf(FileName(extension));
   }
-  for (const std::string& bulletin : {door.Config.PlainBulletinFile, door.Config.AnsiBulletinFile}) {
+  for (const std::string& bulletin :
+       {door.Config.PlainBulletinFile, door.Config.AnsiBulletinFile}) {
     if (!bulletin.empty()) platform::RemoveAbandonedTemporariesOf(bulletin);
   }
   // A maintenance lock file whose lock nobody holds is left by a daily check
@@ -66,7 +67,8 @@ void Game::RemoveLeftovers() {
   const std::string tmp = FileName(".TMP");
   if (!platform::FileExists(tmp)) return;
   try {
-    platform::File lock = platform::File::Open(tmp, platform::OpenMode::kReadWrite, platform::Share::kWrite);
+    platform::File lock =
+        platform::File::Open(tmp, platform::OpenMode::kReadWrite, platform::Share::kWrite);
     platform::RemoveFile(tmp);
     lock.Close();
   } catch (const platform::BasicError&) {

@@ -49,9 +49,12 @@ TEST(VisitFiles, EveryFileTheVisitWritesIsAskedAbout) {
   }
   EXPECT_EQ(words.find("the player file"), std::string::npos) << words;  // it can be made
   EXPECT_NE(words.find("the sub directory itself (not a directory)"), std::string::npos) << words;
-  EXPECT_NE(words.find("the bulletin BULL/LTBULL.TXT (No such file or directory)"), std::string::npos) << words;
+  EXPECT_NE(words.find("the bulletin BULL/LTBULL.TXT (No such file or directory)"),
+            std::string::npos)
+      << words;
   EXPECT_EQ(words.find("ANSI bulletin"), std::string::npos) << words;
-  EXPECT_NE(words.find("the door runs as the user " + platform::ProgramUserName() + ", who may not write "),
+  EXPECT_NE(words.find("the door runs as the user " + platform::ProgramUserName() +
+                       ", who may not write "),
             std::string::npos);
   EXPECT_EQ(t.door.LocalMode, -1);  // the caller gets only the notice
 }

@@ -26,9 +26,13 @@ constexpr double kSpeed = 5;
 constexpr double kVisitSeconds = 55;
 constexpr double kGraceSeconds = 15;
 
-std::string Faketime() { return std::string(kMidMonth) + " x" + std::to_string(static_cast<int>(kSpeed)); }
+std::string Faketime() {
+  return std::string(kMidMonth) + " x" + std::to_string(static_cast<int>(kSpeed));
+}
 
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // Door seconds until the door must be gone, from its start.
 constexpr double kBound = (kVisitSeconds + kGraceSeconds) / kSpeed;
@@ -74,7 +78,8 @@ TEST_F(TimeLimitTest, AFloodingCallerOnAPseudoTerminalIsEndedAtTheTimeLimit) {
     run.SendNow(kFlood);
     run.Pump(0.01);
   }
-  EXPECT_TRUE(run.Exited()) << "still running " << Since(start) * kSpeed << " door seconds after its start";
+  EXPECT_TRUE(run.Exited()) << "still running " << Since(start) * kSpeed
+                            << " door seconds after its start";
   ASSERT_TRUE(run.WaitExit(20));
   EXPECT_TRUE(run.ExitedCleanly());
   EXPECT_NE(LastLogLine(dir).find("Time Limit Exceeded"), std::string::npos) << LastLogLine(dir);
@@ -83,7 +88,12 @@ TEST_F(TimeLimitTest, AFloodingCallerOnAPseudoTerminalIsEndedAtTheTimeLimit) {
 
 SocketRunOptions OneMinuteOnASocket() {
   SocketRunOptions o;
-  o.door32 = {"2", SocketRun::kHandle, "115200", "Harbor Light", "17", "Kim Tallow", "TIDELINE", "30", "1", "1", "1"};
+  o.door32 = {"2",        SocketRun::kHandle,
+              "115200",   "Harbor Light",
+              "17",       "Kim Tallow",
+              "TIDELINE", "30",
+              "1",        "1",
+              "1"};
   o.faketime = Faketime();
   return o;
 }
@@ -110,7 +120,8 @@ TEST_F(TimeLimitTest, AFloodingCallerOnADoor32SocketIsEndedAtTheTimeLimit) {
     run.SendNow(kFlood);
     status = run.Wait(0.01);
   }
-  EXPECT_EQ(status, 0) << "still running " << Since(start) * kSpeed << " door seconds after its start";
+  EXPECT_EQ(status, 0) << "still running " << Since(start) * kSpeed
+                       << " door seconds after its start";
   if (status == -1) status = run.Wait(20);
   EXPECT_NE(LastLogLine(dir).find("Time Limit Exceeded"), std::string::npos) << LastLogLine(dir);
   EXPECT_TRUE(HasPlayer(dir, "KIM TALLOW"));
@@ -131,7 +142,8 @@ TEST_F(TimeLimitTest, ACallerWhoStopsReadingIsEndedAtTheTimeLimit) {
     run.SendNow("+r");
     status = run.Wait(0.05, false);
   }
-  EXPECT_EQ(status, 0) << "still running " << Since(start) * kSpeed << " door seconds after its start";
+  EXPECT_EQ(status, 0) << "still running " << Since(start) * kSpeed
+                       << " door seconds after its start";
   if (status == -1) status = run.Wait(20);
   const std::string out = LastLogLine(dir);
   EXPECT_TRUE(out.find("Carrier Dropped") != std::string::npos ||

@@ -43,7 +43,8 @@ TEST(SysopReport, StandardErrorOnlyWhereTheSysopReadsIt) {
   });
   char buf[128] = {};
   const ssize_t n = read(pipe_fds[0], buf, sizeof buf);
-  EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "Lettertide ERROR 70\nNode 1: the words\n");
+  EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0),
+            "Lettertide ERROR 70\nNode 1: the words\n");
 
   WithStandardError(null_fd, [&] { EXPECT_FALSE(StandardErrorReachesSysop(-1)); });
   WithStandardError(-1, [&] { EXPECT_FALSE(StandardErrorReachesSysop(-1)); });
