@@ -55,6 +55,40 @@ std::string FormatRanges(const std::set<std::uint32_t>& serials) {
   return text;
 }
 
+// "result <month> <day> <board> <score> <perfect> <name>", or nothing for a
+// line that is not whole.
+std::optional<MergedResult> ResultLine(std::string_view rest) {
+  MergedResult r;
+  const auto m = common::ParseLeagueMonth(Word(rest));
+  const auto day = Number(Word(rest), 31);
+  const auto board = common::ParseNodeAddress(Word(rest));
+  const auto score = Number(Word(rest), common::kMaxGameScore);
+  const auto perfect = Number(Word(rest), 1);
+  r.name = std::string(rest);
+  if (!m || !day || *day < 1 || !board || !score || !perfect ||
+      !common::IsEntryName(r.name, common::kEntryNameSize)) {
+    return std::nullopt;
+  }
+  r.month = *m;
+  r.day = static_cast<int>(*day);
+  r.board = *board;
+  r.score = static_cast<int>(*score);
+  r.perfect = *perfect == 1;
+  return r;
+}
+
+// "alltime <board> <score> <name>", or nothing for a line that is not whole.
+std::optional<AllTimeEntry> AllTimeLine(std::string_view rest) {
+  AllTimeEntry e;
+  const auto board = common::ParseNodeAddress(Word(rest));
+  const auto score = Number(Word(rest), 0xFFFFFFFF);
+  e.name = std::string(rest);
+  if (!board || !score || !common::IsEntryName(e.name, common::kEntryNameSize)) return std::nullopt;
+  e.board = *board;
+  e.score = static_cast<std::int64_t>(*score);
+  return e;
+}
+
 }  // namespace
 
 LeagueState ParseLeagueState(std::string_view text) {
@@ -81,32 +115,9 @@ LeagueState ParseLeagueState(std::string_view text) {
       const std::string file = Word(rest);
       if (a && !file.empty() && file.find('/') == std::string::npos) s.pending.push_back({*a, file});
     } else if (key == "result") {
-      MergedResult r;
-      const auto m = common::ParseLeagueMonth(Word(rest));
-      const auto day = Number(Word(rest), 31);
-      const auto board = common::ParseNodeAddress(Word(rest));
-      const auto score = Number(Word(rest), common::kMaxGameScore);
-      const auto perfect = Number(Word(rest), 1);
-      r.name = std::string(rest);
-      if (!m || !day || *day < 1 || !board || !score || !perfect ||
-          !common::IsEntryName(r.name, common::kEntryNameSize)) {
-        continue;
-      }
-      r.month = *m;
-      r.day = static_cast<int>(*day);
-      r.board = *board;
-      r.score = static_cast<int>(*score);
-      r.perfect = *perfect == 1;
-      s.results.push_back(std::move(r));
+      if (auto r = ResultLine(rest)) s.results.push_back(std::move(*r));
     } else if (key == "alltime") {
-      AllTimeEntry e;
-      const auto board = common::ParseNodeAddress(Word(rest));
-      const auto score = Number(Word(rest), 0xFFFFFFFF);
-      e.name = std::string(rest);
-      if (!board || !score || !common::IsEntryName(e.name, common::kEntryNameSize)) continue;
-      e.board = *board;
-      e.score = static_cast<std::int64_t>(*score);
-      s.all_time.push_back(std::move(e));
+      if (auto e = AllTimeLine(rest)) s.all_time.push_back(std::move(*e));
     }
   }
   return s;
