@@ -1,13 +1,15 @@
 // A caller cannot hold the node past the visit's time: one who sends keys
 // as fast as the line takes them (on a pseudo-terminal and on a DOOR32.SYS
-// socket), and one on a socket with small buffers who stops reading while
-// asking for redraws, are both ended by the time limit of a one-minute
-// allowance, the visit logged and the caller's record kept.
+// socket), and one who stops reading while asking for redraws (on a
+// pseudo-terminal, and on a socket with small buffers), are all ended by the time limit of a
+// one-minute allowance, the visit logged and the caller's record kept.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/door_directory.h"
 #include "tests/e2e/socket_run.h"
@@ -83,6 +85,40 @@ TEST_F(TimeLimitTest, AFloodingCallerOnAPseudoTerminalIsEndedAtTheTimeLimit) {
   ASSERT_TRUE(run.WaitExit(20));
   EXPECT_TRUE(run.ExitedCleanly());
   EXPECT_NE(LastLogLine(dir).find("Time Limit Exceeded"), std::string::npos) << LastLogLine(dir);
+  EXPECT_TRUE(HasPlayer(dir, "KIM TALLOW"));
+}
+
+// The door has ended (a zombie until the run reaps it, or gone).
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return true;
+  const std::size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
+}
+
+TEST_F(TimeLimitTest, ACallerWhoStopsReadingOnAPseudoTerminalIsEndedAtTheTimeLimit) {
+  dir.WriteDoorSys("Kim Tallow", 1);
+  DoorRun::Options options;
+  options.faketime = Faketime();
+  const Clock::time_point start = Clock::now();
+  DoorRun run(dir.path(), options);
+  ASSERT_TRUE(run.Started());
+  ASSERT_TRUE(ToMenu(run));
+  ASSERT_TRUE(ToBoard(run));
+  // Redraws asked for, nothing read any more: the terminal's buffer fills.
+  while (!Ended(run.Pid()) && Since(start) < kBound) {
+    run.SendNow("+r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(Ended(run.Pid())) << "still running " << Since(start) * kSpeed
+                                << " door seconds after its start";
+  ASSERT_TRUE(run.WaitExit(20));
+  EXPECT_TRUE(run.ExitedCleanly());
+  const std::string out = LastLogLine(dir);
+  EXPECT_TRUE(out.find("Carrier Dropped") != std::string::npos ||
+              out.find("Time Limit Exceeded") != std::string::npos)
+      << out;
   EXPECT_TRUE(HasPlayer(dir, "KIM TALLOW"));
 }
 
