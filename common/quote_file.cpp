@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "common/quote_marks.h"
 #include "common/quote_shuffle.h"
 
 namespace lt::common {
@@ -46,9 +47,15 @@ void ShuffleQuoteFile(std::string_view qts_path, std::string_view xxx_path, std:
   // Two different positions do not exist in a list of one: nothing to do.
   if (n < 2) return;
 
+  std::vector<std::size_t> order = ShuffledRecordOrder(n, rng);
+  std::vector<std::string> authors(n);
+  for (std::size_t e = 0; e < n; ++e) {
+    authors[e] = QuoteAuthor(DecodeQuoteRecord(std::string_view(records).substr(e * kQuoteRecordSize, kQuoteRecordSize)));
+  }
+  SpreadAuthorsOverMonth(order, authors);
   std::string shuffled;
   shuffled.reserve(records.size());
-  for (const std::size_t e : ShuffledRecordOrder(n, rng)) {
+  for (const std::size_t e : order) {
     shuffled.append(records, e * kQuoteRecordSize, kQuoteRecordSize);
   }
   {

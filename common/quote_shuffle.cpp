@@ -2,6 +2,7 @@
 #include "common/quote_shuffle.h"
 
 #include <cstdint>
+#include <map>
 #include <numeric>
 #include <utility>
 
@@ -24,6 +25,26 @@ std::vector<std::size_t> ShuffledRecordOrder(std::size_t n, std::mt19937& rng) {
     std::swap(order[a], order[b]);
   }
   return order;
+}
+
+void SpreadAuthorsOverMonth(std::vector<std::size_t>& order, const std::vector<std::string>& authors) {
+  const std::size_t month = order.size() < kMonthDays ? order.size() : kMonthDays;
+  std::map<std::string, int> days;  // the month's days so far, by author
+  for (std::size_t day = 0; day < month; ++day) {
+    const std::string& author = authors[order[day]];
+    if (author.empty()) continue;  // no author: nobody's days to count
+    if (days[author] >= kMostDaysOfOneAuthor) {
+      for (std::size_t later = month; later < order.size(); ++later) {
+        const std::string& other = authors[order[later]];
+        const auto seen = days.find(other);
+        if (other.empty() || seen == days.end() || seen->second < kMostDaysOfOneAuthor) {
+          std::swap(order[day], order[later]);
+          break;
+        }
+      }
+    }
+    if (const std::string& now = authors[order[day]]; !now.empty()) ++days[now];
+  }
 }
 
 }  // namespace lt::common

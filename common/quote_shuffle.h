@@ -8,9 +8,18 @@
 //
 // The draws are those of random_draw.h, so a seed gives the same order with
 // every standard library.
+//
+// The month plays records 1..31 (record = day of the month). After the
+// exchanges, SpreadAuthorsOverMonth sees that no author falls on more than
+// kMostDaysOfOneAuthor of those days where the library allows it: a record
+// whose author already has that many earlier days of the month changes
+// places with the first record after the month whose author has fewer (or
+// none: a blank author is nobody's day). A library that has no such record
+// keeps its order.
 
 #include <cstddef>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace lt::common {
@@ -18,13 +27,10 @@ namespace lt::common {
 // order[e] is the 0-based record that goes to position e (0-based).
 std::vector<std::size_t> ShuffledRecordOrder(std::size_t n, std::mt19937& rng);
 
-// `items` in the order ShuffledRecordOrder draws for their count.
-template <typename Item>
-std::vector<Item> ShuffledRecords(const std::vector<Item>& items, std::mt19937& rng) {
-  std::vector<Item> shuffled;
-  shuffled.reserve(items.size());
-  for (const std::size_t e : ShuffledRecordOrder(items.size(), rng)) shuffled.push_back(items[e]);
-  return shuffled;
-}
+inline constexpr std::size_t kMonthDays = 31;
+inline constexpr int kMostDaysOfOneAuthor = 3;
+
+// authors[r] is the author of record r (0-based); `order` is changed in place.
+void SpreadAuthorsOverMonth(std::vector<std::size_t>& order, const std::vector<std::string>& authors);
 
 }  // namespace lt::common

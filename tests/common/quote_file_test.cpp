@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <random>
 #include <set>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "common/quote_marks.h"
+#include "common/quote_shuffle.h"
 #include "platform/files/basic_error.h"
 #include "tests/support/temp_dir.h"
 
@@ -114,6 +116,79 @@ TEST_F(QuoteFileTest, ShuffleKeepsEveryRecordExactlyOnce) {
     }
     // Every record still reads back whole.
     EXPECT_TRUE(CheckQuoteFile(qts).empty());
+  }
+}
+
+// A month plays records 1..31: the shuffle gives no author more than three
+// of those days while the records after the month have room for the rest. A
+// library whose records are all one author's, or have no author, keeps the
+// exchanges' order as drawn.
+TEST_F(QuoteFileTest, ShuffleGivesNoAuthorMoreThanThreeDaysOfTheMonth) {
+  // Record i by author(i), told apart by the letters after WORD.
+  const auto library = [](int n, const std::function<std::string(int)>& author) {
+    std::string bytes;
+    for (int i = 0; i < n; ++i) {
+      QuoteRecord record;
+      record.text = author(i);
+      record.text.resize(30, ' ');
+      const std::string word = std::string("WORD") + char('A' + i / 26) + char('A' + i % 26);
+      record.solution.replace(0, word.size(), word);
+      record.pool.replace(0, word.size(), word);
+      bytes += EncodeQuoteRecord(record);
+    }
+    return bytes;
+  };
+  const auto sorted_records = [](const std::string& bytes) {
+    std::vector<std::string> records;
+    for (std::size_t at = 0; at + 222 <= bytes.size(); at += 222) records.push_back(bytes.substr(at, 222));
+    std::sort(records.begin(), records.end());
+    return records;
+  };
+  const auto most_days = [](const std::string& bytes) {
+    std::map<std::string, int> days;
+    int most = 0;
+    for (std::size_t day = 0; day < 31; ++day) {
+      std::string author = bytes.substr(day * 222, 30);
+      author.erase(author.find_last_not_of(' ') + 1);
+      if (!author.empty()) most = std::max(most, ++days[author]);
+    }
+    return most;
+  };
+  const std::string qts = PathOf("LETRTIDE.QTS");
+  const std::string xxx = PathOf("LETRTIDE.XXX");
+
+  // 100 records, 15 of them writer A's and 15 writer B's, the rest one each.
+  const std::string crowded = library(100, [](int i) {
+    return i < 15 ? std::string("Writer A") : i < 30 ? std::string("Writer B") : "Writer " + std::to_string(i);
+  });
+  for (std::uint32_t seed = 0; seed < 50; ++seed) {
+    SCOPED_TRACE(seed);
+    WriteBytes(qts, crowded);
+    std::mt19937 rng(seed);
+    ShuffleQuoteFile(qts, xxx, rng);
+    const std::string month = ReadBytes(qts);
+    EXPECT_EQ(sorted_records(month), sorted_records(crowded));
+    EXPECT_LE(most_days(month), 3);
+  }
+
+  // Nobody to move: the order is the exchanges' own.
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"one author", library(40, [](int) { return std::string("Writer A"); })},
+      {"no author", library(40, [](int) { return std::string(); })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(qts, c.bytes);
+    std::mt19937 rng(11);
+    ShuffleQuoteFile(qts, xxx, rng);
+    std::mt19937 same(11);
+    std::string expected;
+    for (const std::size_t e : ShuffledRecordOrder(40, same)) expected += c.bytes.substr(e * 222, 222);
+    EXPECT_EQ(ReadBytes(qts), expected);
   }
 }
 

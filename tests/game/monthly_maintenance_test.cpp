@@ -147,21 +147,25 @@ TEST(DailyCheckTest, ANewBoardsFirstMonthDrawsFromTheWholeLibrary) {
   std::string who;
   EXPECT_LE(MostDaysOfOneAuthor(month, &who), 3) << who;
 
-  // Not one lucky draw: over a thousand first months the shuffle gives (seeds
-  // 0 to 999), one author on four days or more is rare (about 4 in 100 in a
-  // longer run) and on six or more does not happen.
+  // Not one lucky draw: for a thousand other first months (seeds 0 to 999)
+  // the month's order spreads the authors too. Without the spread about 4 in
+  // 100 of them gave one author four days or more.
+  std::vector<std::string> authors;
+  for (std::size_t e = 0; e < shipped.size() / 222; ++e) {
+    std::string author = shipped.substr(e * 222, 30);
+    author.erase(author.find_last_not_of(' ') + 1);
+    authors.push_back(author);
+  }
   int crowded = 0;
   for (std::uint32_t seed = 0; seed < 1000; ++seed) {
     std::mt19937 rng(seed);
-    std::string order;
-    for (const std::size_t e : common::ShuffledRecordOrder(shipped.size() / 222, rng)) {
-      order += shipped.substr(e * 222, 222);
-    }
-    const int most = MostDaysOfOneAuthor(order, &who);
-    EXPECT_LT(most, 6) << "seed " << seed << ": " << who;
-    if (most > 3) ++crowded;
+    std::vector<std::size_t> order = common::ShuffledRecordOrder(authors.size(), rng);
+    common::SpreadAuthorsOverMonth(order, authors);
+    std::string month_order;
+    for (const std::size_t e : order) month_order += shipped.substr(e * 222, 222);
+    if (MostDaysOfOneAuthor(month_order, &who) > 3) ++crowded;
   }
-  EXPECT_LT(crowded, 100) << "first months with an author on more than 3 days, of 1000";
+  EXPECT_EQ(crowded, 0) << "first months with an author on more than 3 days, of 1000";
 }
 
 // Visits that must not roll the month over; the player file stays as it is.

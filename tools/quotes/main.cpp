@@ -23,6 +23,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/quote_file.h"
@@ -136,7 +137,15 @@ int Build(const std::string& out_path, const std::string& list_path, std::uint32
   }
   // Drawn after every scramble, so the layout and pools are those of the
   // list order whatever the order.
-  if (shuffle) records = lt::common::ShuffledRecords(records, rng);
+  if (shuffle) {
+    std::vector<std::size_t> order = lt::common::ShuffledRecordOrder(records.size(), rng);
+    std::vector<std::string> authors;
+    for (const QuoteRecord& record : records) authors.push_back(lt::common::QuoteAuthor(record));
+    lt::common::SpreadAuthorsOverMonth(order, authors);
+    std::vector<QuoteRecord> shuffled;
+    for (const std::size_t e : order) shuffled.push_back(records[e]);
+    records = std::move(shuffled);
+  }
   std::string bytes;
   for (const QuoteRecord& record : records) bytes += lt::common::EncodeQuoteRecord(record);
   lt::platform::WriteFileAtomic(out_path, bytes);
