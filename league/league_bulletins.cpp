@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "common/display_text.h"
 #include "platform/screen/cp437.h"
 
 namespace lt::league {
@@ -63,19 +64,13 @@ std::string Escaped(const std::string& cp437) {
 }  // namespace
 
 std::string ScoreText(std::int64_t score) {
-  std::string digits = std::to_string(score < 0 ? -score : score);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<std::size_t>(at), ",");
-  }
+  const std::string digits = common::GroupThousands(std::to_string(score < 0 ? -score : score));
   return score < 0 ? "-" + digits : digits;
 }
 
 std::string MonthTitle(const common::LeagueMonth& month) {
-  static constexpr const char* kNames[12] = {"January", "February", "March",     "April",
-                                             "May",     "June",     "July",      "August",
-                                             "September", "October", "November", "December"};
   if (month.month < 1 || month.month > 12) return common::FormatLeagueMonth(month);
-  return std::string(kNames[month.month - 1]) + " " + std::to_string(month.year);
+  return common::MonthName(month.month) + " " + std::to_string(month.year);
 }
 
 BulletinTexts MakeLeagueBulletins(const std::string& league,
